@@ -1,0 +1,1 @@
+#include "app/shell/frm_main.h"
