@@ -2,11 +2,13 @@
 // the picture of its first painted matrix window; beside it the floor, the program started
 // without a file. The program runs as a child process with a fresh settings store and saves its
 // picture (the screenshot switch); it is stopped once it has said what its matrix window draws,
-// and its CPU time and peak resident memory are taken from the system. Goals: the large
-// benchmark document (about 55 MB) opens in under 0.8 s of CPU and a file with 2,000 practices in
-// one group (about 340 MB) in under 5 s; with either file open the program takes at most twice
-// the file's size in memory above the empty program.
+// and its CPU time, its resident memory then and its peak are taken from the system. Goals:
+// the large benchmark document (about 55 MB) opens in under 0.8 s of CPU and a file with 2,000
+// practices in one group (about 340 MB) in under 5 s; with either file open the program takes at
+// most twice the file's size in memory above the empty program.
+#include "bench/support/large_matrix_file.h"
 #include "bench/support/matrix_file_generator.h"
+#include "bench/support/scratch_folder.h"
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -41,36 +43,23 @@ constexpr auto kLongestRun = std::chrono::seconds(180);
 
 struct ProgramRun {
     double cpuSeconds = 0;
+    double rssMB = 0;  // resident when it had drawn its matrix
     double peakMB = 0;
     std::string report;  // what the program said about its matrix window
 };
 
 // A folder of the benchmark's own holding the settings store and the picture.
-class RunFolder {
+class RunFolder : public ScratchFolder {
 public:
-    RunFolder()
-        : path_(fs::temp_directory_path() / ("vrn-start-bench-" + std::to_string(getpid()))) {
-        fs::create_directories(path_);
-        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::replace);
-    }
-    ~RunFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    RunFolder(const RunFolder&) = delete;
-    RunFolder& operator=(const RunFolder&) = delete;
+    RunFolder() : ScratchFolder("vrn-start-bench") {}
 
     // A fresh settings store that places the main window at 1200 by 900 pixels.
     void freshSettings() const {
-        fs::remove_all(path_ / "config");
-        fs::create_directories(path_ / "config");
-        std::ofstream(path_ / "config" / "Vrn.conf") << "[VRNSettings]\nMainLeft=0\nMainTop=0\n"
-                                                        "MainWidth=18000\nMainHeight=13500\n";
+        fs::remove_all(path() / "config");
+        fs::create_directories(path() / "config");
+        std::ofstream(path() / "config" / "Vrn.conf") << "[VRNSettings]\nMainLeft=0\nMainTop=0\n"
+                                                         "MainWidth=18000\nMainHeight=13500\n";
     }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
 };
 
 std::vector<std::string> ChildEnvironment(const RunFolder& folder) {
@@ -122,6 +111,19 @@ bool AwaitMatrixReport(int output, std::string& report) {
     return false;
 }
 
+// A figure of the system's status of process `pid`, in megabytes: "VmRSS" (resident now) or
+// "VmHWM" (the peak since it started the program; the peak that wait4 tells also counts the
+// benchmark's own memory, which a spawned process shares until it starts the program).
+double StatusMB(pid_t pid, const std::string& field) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with(field + ":")) {
+            return std::stod(line.substr(field.size() + 1)) / 1024.0;  // in kB
+        }
+    }
+    return 0;
+}
+
 ProgramRun RunProgram(const RunFolder& folder, const std::optional<fs::path>& file) {
     folder.freshSettings();
     std::vector<std::string> arguments{VRN_PROGRAM_PATH};
@@ -160,6 +162,8 @@ ProgramRun RunProgram(const RunFolder& folder, const std::optional<fs::path>& fi
     }
     ProgramRun run;
     const bool reported = AwaitMatrixReport(pipeEnds[0], run.report);
+    run.rssMB = StatusMB(child, "VmRSS");
+    run.peakMB = StatusMB(child, "VmHWM");
     // Stopped at once: what it would do after its first picture (a second picture, closing) is
     // not part of opening.
     kill(child, SIGKILL);
@@ -174,29 +178,28 @@ ProgramRun RunProgram(const RunFolder& folder, const std::optional<fs::path>& fi
         return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
     };
     run.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
-    run.peakMB = static_cast<double>(usage.ru_maxrss) / 1024.0;
     return run;
 }
 
 // Keeps the least CPU time and the least memory of the runs so far, and the last report.
 void KeepBest(ProgramRun& best, const ProgramRun& run, bool first) {
     best.cpuSeconds = first ? run.cpuSeconds : std::min(best.cpuSeconds, run.cpuSeconds);
+    best.rssMB = first ? run.rssMB : std::min(best.rssMB, run.rssMB);
     best.peakMB = first ? run.peakMB : std::min(best.peakMB, run.peakMB);
     best.report = run.report;
 }
 
 // Each iteration starts the empty program and then the program with the file; the rows print
 // the best of each.
-void StartProgramWithFile(benchmark::State& state, const LargeDocumentShape& shape) {
+void StartProgramWithFile(benchmark::State& state, const fs::path& path, std::int64_t bytes) {
     RunFolder folder;
-    GeneratedMatrixFile generated(shape, "vrn-start-bench-file");
     ProgramRun empty;
     ProgramRun opened;
     bool first = true;
     for (auto _ : state) {
         try {
             const ProgramRun emptyRun = RunProgram(folder, std::nullopt);
-            const ProgramRun openedRun = RunProgram(folder, generated.path);
+            const ProgramRun openedRun = RunProgram(folder, path);
             KeepBest(empty, emptyRun, first);
             KeepBest(opened, openedRun, first);
             first = false;
@@ -206,24 +209,29 @@ void StartProgramWithFile(benchmark::State& state, const LargeDocumentShape& sha
             return;
         }
     }
-    const double fileMB = static_cast<double>(generated.bytes) / kMB;
+    const double fileMB = static_cast<double>(bytes) / kMB;
     state.counters["file_MB"] = fileMB;
     state.counters["cpu_s"] = opened.cpuSeconds;
     state.counters["empty_cpu_s"] = empty.cpuSeconds;
+    state.counters["rss_MB"] = opened.rssMB;
+    state.counters["empty_rss_MB"] = empty.rssMB;
+    state.counters["rss_x_file"] = (opened.rssMB - empty.rssMB) / fileMB;
     state.counters["peak_MB"] = opened.peakMB;
     state.counters["empty_peak_MB"] = empty.peakMB;
-    state.counters["above_empty_MB"] = opened.peakMB - empty.peakMB;
-    state.counters["x_file"] = (opened.peakMB - empty.peakMB) / fileMB;
+    state.counters["peak_x_file"] = (opened.peakMB - empty.peakMB) / fileMB;
     state.SetLabel(opened.report.substr(opened.report.rfind(": ") + 2));
 }
 
+// The large benchmark document, built and written by the model.
 void StartProgramWithLargeFile(benchmark::State& state) {
-    StartProgramWithFile(state, ScaledShape(1));
+    const LargeMatrixFile large("vrn-start-bench-file");
+    StartProgramWithFile(state, large.path, large.bytes);
 }
 BENCHMARK(StartProgramWithLargeFile)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void StartProgramWithPracticeGroupFile(benchmark::State& state) {
-    StartProgramWithFile(state, PracticeGroupShape());
+    const GeneratedMatrixFile generated(PracticeGroupShape(), "vrn-start-bench-file");
+    StartProgramWithFile(state, generated.path, generated.bytes);
 }
 BENCHMARK(StartProgramWithPracticeGroupFile)
     ->UseManualTime()
