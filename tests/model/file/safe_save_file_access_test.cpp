@@ -1,9 +1,11 @@
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -235,6 +237,20 @@ TEST_F(SafeSaveAccessTest, TheFolderDefaultAccessListGoesToNewFilesOnly) {
     EXPECT_EQ(SaveBytes(old, "new"), "saved");
     EXPECT_EQ(AccessListOf(old), AccessList{});
     EXPECT_EQ(ModeOf(old), 0640u);
+}
+
+TEST(SaveInChildTest, AChildThatDoesNotFinishIsAFailedTestThatSaysSo) {
+    EXPECT_NONFATAL_FAILURE(
+        {
+            const std::optional<std::string> result = InChild([] { return true; },
+                                                              [] {
+                                                                  ::pause();
+                                                                  return std::string("woken");
+                                                              },
+                                                              std::chrono::milliseconds(50));
+            EXPECT_EQ(result, "did not finish");
+        },
+        "the child did not finish within 50 ms");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -45,10 +46,11 @@ inline bool BecomeUser(uid_t user, const std::vector<gid_t>& groups = {}) {
 }
 
 // Runs `work` in a child process once `prepare` has set it up, and returns what `work` returned;
-// nullopt when `prepare` failed. A child still running after kChildTime is ended, and the test
-// fails.
+// nullopt when `prepare` failed. A child still running after `limit` is ended, and the test
+// fails, as it does when the child cannot be read or waited for.
 inline std::optional<std::string> InChild(const std::function<bool()>& prepare,
-                                          const std::function<std::string()>& work) {
+                                          const std::function<std::string()>& work,
+                                          std::chrono::milliseconds limit = kChildTime) {
     constexpr int kNotPrepared = 3;
     ChildProcess child(
         [&] {
@@ -65,11 +67,14 @@ inline std::optional<std::string> InChild(const std::function<bool()>& prepare,
     std::string result;
     ChildEnding ending;
     try {
-        result = child.readAll(kChildTime);
-        ending = child.wait(kChildTime);
+        result = child.readAll(limit);
+        ending = child.wait(limit);
     } catch (const std::system_error& error) {
-        ADD_FAILURE() << "the child did not finish within " << kChildTime.count()
-                      << " seconds: " << error.what();
+        ADD_FAILURE() << "the child could not be read or waited for: " << error.what();
+        return "not read";
+    } catch (const std::runtime_error& error) {
+        ADD_FAILURE() << "the child did not finish within " << limit.count()
+                      << " ms: " << error.what();
         return "did not finish";
     }
     if (ending.exitStatus == kNotPrepared) {
