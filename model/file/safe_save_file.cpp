@@ -54,6 +54,11 @@ constexpr std::size_t kAccessListHeader = 4;
 constexpr std::size_t kAccessListEntry = 8;
 constexpr std::size_t kEntryPermissions = 2;  // where in an entry its permissions are
 constexpr char kOwningGroupTag = 0x04;
+constexpr char kMaskTag = 0x10;
+constexpr char kOthersTag = 0x20;
+constexpr mode_t kEntryRights = 07;  // read, write, execute
+// How far the group's permissions sit from the others' in a mode.
+constexpr int kGroupShift = 3;
 // A list that changes between learning its size and reading it is read again, this often.
 constexpr int kAccessListReads = 4;
 
@@ -298,23 +303,61 @@ bool PutAccessList(int fd, const std::string& list) {
     return ::fsetxattr(fd, kAccessListAttribute, list.data(), list.size(), 0) == 0;
 }
 
-// Takes the owning group's permissions out of `list`; false when it is not a list of a layout
-// known here.
-bool WithoutOwningGroup(std::string& list) {
-    if (list.empty()) {
-        return true;
-    }
-    if (list.size() < kAccessListHeader ||
-        (list.size() - kAccessListHeader) % kAccessListEntry != 0 ||
-        list.compare(0, kAccessListHeader, std::string{kAccessListVersion, 0, 0, 0}) != 0) {
-        return false;
-    }
+// Where `list` keeps the entry of `tag`, an index past its end when it has none. `list` is a
+// version and whole entries (KnownLayout).
+std::size_t EntryOf(const std::string& list, char tag) {
     for (std::size_t at = kAccessListHeader; at < list.size(); at += kAccessListEntry) {
-        if (list[at] == kOwningGroupTag && list[at + 1] == 0) {
-            list[at + kEntryPermissions] = 0;
-            list[at + kEntryPermissions + 1] = 0;
+        if (list[at] == tag && list[at + 1] == 0) {
+            return at;
         }
     }
+    return list.size();
+}
+
+mode_t PermissionsAt(const std::string& list, std::size_t at) {
+    return static_cast<unsigned char>(list[at + kEntryPermissions]) & kEntryRights;
+}
+
+void SetPermissionsAt(std::string& list, std::size_t at, mode_t permissions) {
+    list[at + kEntryPermissions] = static_cast<char>(permissions);
+    list[at + kEntryPermissions + 1] = 0;
+}
+
+// Whether `list` is an access list this code can change: of the version known here, with an
+// entry for the owning group and one for others.
+bool KnownLayout(const std::string& list) {
+    return list.size() >= kAccessListHeader &&
+           (list.size() - kAccessListHeader) % kAccessListEntry == 0 &&
+           list.compare(0, kAccessListHeader, std::string{kAccessListVersion, 0, 0, 0}) == 0 &&
+           EntryOf(list, kOwningGroupTag) < list.size() && EntryOf(list, kOthersTag) < list.size();
+}
+
+// Shuts the old group out of a file that cannot keep it: the file's new group gets nothing, and
+// others, among whom the old group's members are now, get no more than both others and that group
+// had. With an access list the old group had what its entry and the mask both give; named entries
+// and the mask stay. `mode` is the old file's, its group bits the mask when `list` has one. False
+// when `list` is not of a layout known here.
+bool ShutOutOldGroup(mode_t& mode, std::string& list) {
+    if (list.empty()) {
+        const mode_t group = (mode & S_IRWXG) >> kGroupShift;
+        mode &= ~(S_IRWXG | (S_IRWXO & ~group));
+        return true;
+    }
+    if (!KnownLayout(list)) {
+        return false;
+    }
+    const std::size_t owning = EntryOf(list, kOwningGroupTag);
+    const std::size_t mask = EntryOf(list, kMaskTag);
+    const std::size_t others = EntryOf(list, kOthersTag);
+    mode_t group = PermissionsAt(list, owning);
+    if (mask < list.size()) {
+        group &= PermissionsAt(list, mask);
+    } else {
+        mode &= ~S_IRWXG;  // the group bits are the owning group's entry
+    }
+    SetPermissionsAt(list, owning, 0);
+    SetPermissionsAt(list, others, PermissionsAt(list, others) & group);
+    mode = (mode & ~S_IRWXO) | PermissionsAt(list, others);
     return true;
 }
 
@@ -450,26 +493,31 @@ void SafeSaveFile::OpenLocked(const BeforeLock& beforeLock) {
 // A file that is replaced keeps its group, access list and permissions, given in this order: a
 // change of group may take the set-group-ID bit away, an access list sets the group permissions
 // from its mask, and permissions set after the list change only its mask. Where the group cannot
-// be kept, the file's own group gets no permission; where the list cannot be copied, neither
-// group nor others get any. A new file keeps what it was created with: what the umask or the
-// folder's default access list leave of a new file's mode (private, should its target go
-// meanwhile).
+// be kept, it is shut out (ShutOutOldGroup) and its set-group-ID bit goes; where the list cannot
+// be copied, neither group nor others get any permission. The set-user-ID bit stays only with the
+// same owner. Each step gives the temporary file no more than the saved file is to have. A new
+// file keeps what it was created with: what the umask or the folder's default access list leave
+// of a new file's mode (private, should its target go meanwhile).
 void SafeSaveFile::GiveAccess() const {
     struct stat old {};
     if (::stat(target_.c_str(), &old) != 0) {
         return;
     }
     mode_t wanted = old.st_mode & kPermissionBits;
+    if (old.st_uid != ::geteuid()) {
+        wanted &= ~S_ISUID;
+    }
     const bool groupKept = KeepGroup(fd_.get(), old.st_gid);
     std::optional<std::string> list = AccessListOf(target_);
-    if (list && !groupKept && !WithoutOwningGroup(*list)) {
-        list.reset();
+    if (!groupKept) {
+        wanted &= ~S_ISGID;
+        if (list && !ShutOutOldGroup(wanted, *list)) {
+            list.reset();
+        }
     }
     const bool listCopied = list && PutAccessList(fd_.get(), *list);
     if (!listCopied) {
         wanted &= ~(S_IRWXG | S_IRWXO);
-    } else if (!groupKept && list->empty()) {
-        wanted &= ~S_IRWXG;
     }
     if (::fchmod(fd_.get(), wanted) != 0) {
         const int error = errno;

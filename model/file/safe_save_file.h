@@ -19,9 +19,12 @@ namespace vrn {
 // The temporary file is always a new file of its own; nothing found at its name is written into.
 // In place of a file, it is created for its owner alone, then given the old file's group, access
 // list and permissions. What cannot be kept goes to no one: where the saver is not in the old
-// group, the file's new group gets no permission; where the list cannot be copied, neither group
-// nor others get any. A saved file is open to no one the old one was not open to, but its owner
-// is the saver. A new file gets what the umask or the folder's default access list give any new
+// group, the file's new group gets no permission, and others, among whom the old group's
+// members are then, no more than both they and that group had; where the list cannot be copied,
+// neither group nor others get any. The set-user-ID bit stays only with the same owner, the
+// set-group-ID bit only with the same group. Neither the temporary nor the saved file is ever
+// open to anyone the old one was not open to, but the saved file's owner is the saver. A new
+// file gets what the umask or the folder's default access list give any new
 // file. The temporary file's name is fixed per target and no other target's (TemporaryPathFor),
 // so one left behind by an interrupted write is removed by the next write of the same target, as
 // is anything else there that the folder lets go; a file there whose lock cannot be seen, and

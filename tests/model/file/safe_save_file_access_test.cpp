@@ -1,17 +1,26 @@
+#include <fcntl.h>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <iterator>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "model/file/descriptor.h"
 #include "model/file/safe_save_file.h"
+#include "tests/model/file/access_list.h"
 #include "tests/model/file/file_fixture.h"
 #include "tests/model/file/save_in_child.h"
 
@@ -25,84 +34,6 @@ namespace fs = std::filesystem;
 // A group a shared file belongs to, and a colleague its access list names.
 constexpr gid_t kTeam = 4321;
 constexpr uid_t kColleague = 4322;
-
-// One entry of an access list as the system keeps it in a file's extended attribute.
-struct AclEntry {
-    std::uint16_t tag;
-    std::uint16_t permissions;
-    std::uint32_t id = kNoId;
-
-    static constexpr std::uint16_t kOwner = 0x01;
-    static constexpr std::uint16_t kUser = 0x02;
-    static constexpr std::uint16_t kOwningGroup = 0x04;
-    static constexpr std::uint16_t kMask = 0x10;
-    static constexpr std::uint16_t kOthers = 0x20;
-    static constexpr std::uint32_t kNoId = 0xFFFFFFFF;
-
-    bool operator==(const AclEntry&) const = default;
-    friend std::ostream& operator<<(std::ostream& out, const AclEntry& entry) {
-        return out << "{tag " << entry.tag << ", permissions " << entry.permissions << ", id "
-                   << entry.id << "}";
-    }
-};
-
-using AccessList = std::vector<AclEntry>;
-
-constexpr const char* kAccessAttribute = "system.posix_acl_access";
-constexpr const char* kDefaultAttribute = "system.posix_acl_default";
-constexpr std::uint32_t kAclVersion = 2;
-constexpr std::size_t kAclHeader = 4;
-constexpr std::size_t kAclEntrySize = 8;
-
-void PutLittleEndian(std::string& bytes, std::uint32_t value, int size) {
-    for (int byte = 0; byte < size; ++byte) {
-        bytes.push_back(static_cast<char>((value >> (8 * byte)) & 0xFF));
-    }
-}
-
-std::uint32_t LittleEndian(const std::string& bytes, std::size_t at, int size) {
-    std::uint32_t value = 0;
-    for (int byte = size - 1; byte >= 0; --byte) {
-        value = (value << 8) | static_cast<unsigned char>(bytes[at + byte]);
-    }
-    return value;
-}
-
-std::string Encoded(const AccessList& list) {
-    std::string bytes;
-    PutLittleEndian(bytes, kAclVersion, 4);
-    for (const AclEntry& entry : list) {
-        PutLittleEndian(bytes, entry.tag, 2);
-        PutLittleEndian(bytes, entry.permissions, 2);
-        PutLittleEndian(bytes, entry.id, 4);
-    }
-    return bytes;
-}
-
-// The access list of `path`; empty when it has none.
-AccessList AccessListOf(const fs::path& path) {
-    std::string bytes(1024, '\0');
-    const ssize_t size = ::getxattr(path.c_str(), kAccessAttribute, bytes.data(), bytes.size());
-    if (size < 0) {
-        EXPECT_EQ(errno, ENODATA) << path;
-        return {};
-    }
-    AccessList list;
-    for (std::size_t at = kAclHeader; at + kAclEntrySize <= static_cast<std::size_t>(size);
-         at += kAclEntrySize) {
-        list.push_back({static_cast<std::uint16_t>(LittleEndian(bytes, at, 2)),
-                        static_cast<std::uint16_t>(LittleEndian(bytes, at + 2, 2)),
-                        LittleEndian(bytes, at + 4, 4)});
-    }
-    return list;
-}
-
-// 0 when `path` took `list` (of a file or, as `attribute`, a folder's default), else errno.
-int SetAccessList(const fs::path& path, const AccessList& list,
-                  const char* attribute = kAccessAttribute) {
-    const std::string bytes = Encoded(list);
-    return ::setxattr(path.c_str(), attribute, bytes.data(), bytes.size(), 0) == 0 ? 0 : errno;
-}
 
 gid_t GroupOf(const fs::path& path) {
     struct stat status {};
@@ -235,6 +166,348 @@ TEST_F(SafeSaveAccessTest, TheFolderDefaultAccessListGoesToNewFilesOnly) {
     EXPECT_EQ(SaveBytes(old, "new"), "saved");
     EXPECT_EQ(AccessListOf(old), AccessList{});
     EXPECT_EQ(ModeOf(old), 0640u);
+}
+
+// Someone a test acts as: a user and its group.
+struct Person {
+    const char* name;
+    uid_t user;
+    gid_t group;
+};
+
+// A shared file's owner and group, the folder's group, and the saver, who is in none of them
+// unless a case says so.
+constexpr uid_t kOwner = 1111;
+constexpr gid_t kOldGroup = 2000;
+constexpr gid_t kFolderGroup = 3000;
+constexpr Person kSaver = {"the saver", 4242, 100};
+
+// Those a save must not open the file to; the first is a member of the file's group.
+constexpr Person kLookers[] = {
+    {"a member of the file's group", 6666, kOldGroup},
+    {"a member of the saver's group", 5555, kSaver.group},
+    {"a member of the folder's group", 3333, kFolderGroup},
+    {"a colleague the access list names", kColleague, kColleague},
+    {"a stranger", 7777, 7777},
+};
+constexpr std::size_t kLookerCount = std::size(kLookers);
+
+// What `person` may do with the file at `path`, found by opening it: "rw", "r-", "-w" or "--";
+// "?" where opening fails for another reason than a refusal.
+std::string AccessOf(const Person& person, const fs::path& path) {
+    const std::optional<std::string> access =
+        InChild([&] { return BecomeUser(person.user, person.group, {}); },
+                [&] {
+                    std::string access;
+                    for (const auto& [how, allowed] :
+                         {std::pair{O_RDONLY, 'r'}, std::pair{O_WRONLY, 'w'}}) {
+                        const Descriptor opened(::open(path.c_str(), how | O_NOCTTY | O_CLOEXEC));
+                        access += opened.valid() ? allowed : errno == EACCES ? '-' : '?';
+                    }
+                    return access;
+                });
+    return access.value_or("not " + std::string(person.name));
+}
+
+// What each of kLookers may do with a file.
+using Accesses = std::array<std::string, kLookerCount>;
+
+Accesses AccessesOf(const fs::path& path) {
+    Accesses accesses;
+    for (std::size_t looker = 0; looker < kLookerCount; ++looker) {
+        accesses[looker] = AccessOf(kLookers[looker], path);
+    }
+    return accesses;
+}
+
+// Whether `after` allows nothing that `before` did not.
+bool Within(const std::string& after, const std::string& before) {
+    return after.size() == 2 && before.size() == 2 && (after[0] == '-' || before[0] == 'r') &&
+           (after[1] == '-' || before[1] == 'w');
+}
+
+// A file the saver may write, its folder, and what the save makes of it. The file belongs to
+// kOwner (unless the saver owns it) and kOldGroup; the saver is in kSaver's group, and in the
+// file's group only where `saverInGroup`.
+struct ShutOutCase {
+    const char* name;
+    mode_t mode;        // set before the list, which then sets the group's and others' bits
+    AccessList list{};  // none when empty
+    uid_t owner = kOwner;
+    bool saverInGroup = false;
+    gid_t folderGroup = 0;       // a set-group-ID folder of this group; 0 for a plain folder
+    AccessList folderDefault{};  // the folder's default access list; none when empty
+    gid_t savedGroup = kSaver.group;
+    mode_t savedMode = 0;
+    AccessList savedList{};
+    const char* memberBefore = "--";  // what the member of the file's group may do
+    const char* memberAfter = "--";
+};
+
+// Whether `test` needs access lists.
+bool NeedsLists(const ShutOutCase& test) {
+    return !test.list.empty() || !test.folderDefault.empty();
+}
+
+// The saves of a file whose group the saver may not be in. Where the saver is not, that group's
+// members become others: others get no more than the old group had, and the file's new group,
+// the saver's or the set-group-ID folder's, gets nothing.
+std::vector<ShutOutCase> ShutOutCases() {
+    const AccessList saverWrites = {{AclEntry::kOwner, 6},
+                                    {AclEntry::kUser, 6, kSaver.user},
+                                    {AclEntry::kUser, 4, kColleague},
+                                    {AclEntry::kOwningGroup, 0},
+                                    {AclEntry::kMask, 6},
+                                    {AclEntry::kOthers, 4}};
+    AccessList saverWritesSaved = saverWrites;
+    saverWritesSaved.back().permissions = 0;
+    const AccessList maskLimits = {{AclEntry::kOwner, 6},
+                                   {AclEntry::kUser, 4, kColleague},
+                                   {AclEntry::kOwningGroup, 6},
+                                   {AclEntry::kMask, 4},
+                                   {AclEntry::kOthers, 6}};
+    const AccessList maskLimitsSaved = {{AclEntry::kOwner, 6},
+                                        {AclEntry::kUser, 4, kColleague},
+                                        {AclEntry::kOwningGroup, 0},
+                                        {AclEntry::kMask, 4},
+                                        {AclEntry::kOthers, 4}};
+    const AccessList opensToTheGroup = {
+        {AclEntry::kOwner, 7},       {AclEntry::kUser, 6, kLookers[0].user},
+        {AclEntry::kOwningGroup, 7}, {AclEntry::kGroup, 6, kOldGroup},
+        {AclEntry::kMask, 7},        {AclEntry::kOthers, 6}};
+    return {
+        {.name = "another user's file that others may read and write",
+         .mode = 0606,
+         .savedMode = 0600},
+        {.name = "the same in a set-group-ID folder",
+         .mode = 0606,
+         .folderGroup = kFolderGroup,
+         .savedGroup = kFolderGroup,
+         .savedMode = 0600},
+        {.name = "the saver's own file of a group it has left",
+         .mode = 0604,
+         .owner = kSaver.user,
+         .savedMode = 0600},
+        {.name = "others read and write, the group reads",
+         .mode = 0646,
+         .savedMode = 0604,
+         .memberBefore = "r-",
+         .memberAfter = "r-"},
+        {.name = "set-user-ID, set-group-ID and sticky bits",
+         .mode = 07646,
+         .savedMode = 01604,
+         .memberBefore = "r-",
+         .memberAfter = "r-"},
+        {.name = "a team's file saved by a member",
+         .mode = 02660,
+         .saverInGroup = true,
+         .savedGroup = kOldGroup,
+         .savedMode = 02660,
+         .memberBefore = "rw",
+         .memberAfter = "rw"},
+        {.name = "a set-group-ID folder of the file's own group keeps it",
+         .mode = 0606,
+         .folderGroup = kOldGroup,
+         .savedGroup = kOldGroup,
+         .savedMode = 0606},
+        {.name = "a list that lets the saver write",
+         .mode = 0604,
+         .list = saverWrites,
+         .savedMode = 0660,
+         .savedList = saverWritesSaved},
+        {.name = "the same list in a set-group-ID folder",
+         .mode = 0604,
+         .list = saverWrites,
+         .folderGroup = kFolderGroup,
+         .savedGroup = kFolderGroup,
+         .savedMode = 0660,
+         .savedList = saverWritesSaved},
+        {.name = "the list's mask limits what the old group had",
+         .mode = 0646,
+         .list = maskLimits,
+         .savedMode = 0644,
+         .savedList = maskLimitsSaved,
+         .memberBefore = "r-",
+         .memberAfter = "r-"},
+        {.name = "a folder default list that names the file's group and one of its members",
+         .mode = 0606,
+         .folderDefault = opensToTheGroup,
+         .savedMode = 0600},
+    };
+}
+
+class SafeSaveShutOutTest : public FileFixture {
+protected:
+    // Saves each of `cases` in a folder made under `root`, as kSaver, and looks at who may read and
+    // write the file before the save, at both of its stops, and after it.
+    void SaveEach(const fs::path& root, const std::vector<ShutOutCase>& cases) {
+        for (const ShutOutCase& test : cases) {
+            SCOPED_TRACE(test.name);
+            const fs::path shared = root / "shared";
+            fs::remove_all(shared);
+            fs::create_directory(shared);
+            ASSERT_EQ(::chown(shared.c_str(), 0, test.folderGroup), 0);
+            ASSERT_EQ(::chmod(shared.c_str(), test.folderGroup != 0 ? 02777 : 0777), 0);
+            const fs::path target = shared / "matrix.vrn";
+            WriteBytes(target, "old");
+            ASSERT_EQ(::chown(target.c_str(), test.owner, kOldGroup), 0);
+            ASSERT_EQ(::chmod(target.c_str(), test.mode), 0);
+            if (!test.list.empty()) {
+                ASSERT_EQ(SetAccessList(target, test.list), 0);
+            }
+            // Set once the file is there: the folder's default list goes to new files only.
+            if (!test.folderDefault.empty()) {
+                ASSERT_EQ(SetAccessList(shared, test.folderDefault, kDefaultAttribute), 0);
+            }
+            SaveAndLook(test, target);
+        }
+    }
+
+private:
+    void SaveAndLook(const ShutOutCase& test, const fs::path& target) {
+        const Accesses before = AccessesOf(target);
+        EXPECT_EQ(before[0], test.memberBefore);
+        const fs::path temporary = SafeSaveFile::TemporaryPathFor(target);
+        // Where the save stops: with its temporary file as created, and as given its access.
+        std::vector<Accesses> stops;
+        const std::vector<gid_t> saverGroups =
+            test.saverInGroup ? std::vector<gid_t>{kOldGroup} : std::vector<gid_t>{};
+        const std::optional<std::string> result =
+            InChild([&] { return BecomeUser(kSaver.user, kSaver.group, saverGroups); },
+                    [&] { return SaveBytes(target, "new", StopHere, StopHere); },
+                    [&] { stops.push_back(AccessesOf(temporary)); });
+        ASSERT_TRUE(result) << "the saver's child was not set up";
+        EXPECT_EQ(*result, "saved");
+        ASSERT_EQ(stops.size(), 2u);
+        EXPECT_EQ(ReadBytes(target), "new");
+        EXPECT_EQ(GroupOf(target), test.savedGroup);
+        EXPECT_EQ(ModeOf(target), test.savedMode)
+            << std::oct << "0" << ModeOf(target) << ", not 0" << test.savedMode;
+        EXPECT_EQ(AccessListOf(target), test.savedList);
+        const Accesses after = AccessesOf(target);
+        EXPECT_EQ(after[0], test.memberAfter);
+        for (std::size_t looker = 0; looker < kLookerCount; ++looker) {
+            SCOPED_TRACE(kLookers[looker].name);
+            // The temporary file is created for the saver alone, then given what the saved file
+            // has.
+            EXPECT_EQ(stops[0][looker], "--");
+            EXPECT_EQ(stops[1][looker], after[looker]);
+            EXPECT_TRUE(Within(after[looker], before[looker]))
+                << "may do " << after[looker] << ", not only " << before[looker];
+        }
+    }
+};
+
+// 0 when a file in `folder` takes an access list, else errno: ENOTSUP where its file system keeps
+// none.
+int ListAFileTakes(const fs::path& folder) {
+    const fs::path file = folder / "takes a list";
+    WriteBytes(file, "");
+    const int error = SetAccessList(file, {{AclEntry::kOwner, 6},
+                                           {AclEntry::kUser, 4, kColleague},
+                                           {AclEntry::kOwningGroup, 0},
+                                           {AclEntry::kMask, 4},
+                                           {AclEntry::kOthers, 0}});
+    fs::remove(file);
+    return error;
+}
+
+// Whether this process can act as kSaver and kLookers: only root can, where the system lets it.
+bool CanActAsOthers() {
+    return ::geteuid() == 0 &&
+           InChild([] { return BecomeUser(kSaver.user, kSaver.group, {}); }, [] { return ""; });
+}
+
+TEST_F(SafeSaveShutOutTest, ASaveOpensTheFileToNoOneItWasShutTo) {
+    if (!CanActAsOthers()) {
+        GTEST_SKIP() << "only root can act as other users, where the system lets it";
+    }
+    if (ListAFileTakes(folder) == ENOTSUP) {
+        GTEST_SKIP() << "the file system of " << folder << " keeps no access lists";
+    }
+    SaveEach(folder, ShutOutCases());
+}
+
+// A file system that keeps no access lists (ramfs keeps no extended attributes), mounted for as
+// long as this lives.
+class ListlessFileSystem {
+public:
+    explicit ListlessFileSystem(const fs::path& at) : at_(at) {
+        fs::create_directory(at_);
+        mounted_ = ::mount("ramfs", at_.c_str(), "ramfs", 0, nullptr) == 0;
+    }
+    ~ListlessFileSystem() {
+        if (mounted_) {
+            ::umount2(at_.c_str(), MNT_DETACH);
+        }
+    }
+    ListlessFileSystem(const ListlessFileSystem&) = delete;
+    ListlessFileSystem& operator=(const ListlessFileSystem&) = delete;
+
+    bool mounted() const { return mounted_; }
+
+private:
+    fs::path at_;
+    bool mounted_ = false;
+};
+
+TEST_F(SafeSaveShutOutTest, ASaveOpensTheFileToNoOneItWasShutToWhereThereAreNoAccessLists) {
+    if (!CanActAsOthers()) {
+        GTEST_SKIP() << "only root can act as other users, where the system lets it";
+    }
+    const ListlessFileSystem listless(folder / "ramfs");
+    if (!listless.mounted()) {
+        GTEST_SKIP() << "this system does not let root mount a file system without access lists";
+    }
+    ASSERT_EQ(ListAFileTakes(folder / "ramfs"), ENOTSUP);
+    std::vector<ShutOutCase> cases = ShutOutCases();
+    std::erase_if(cases, NeedsLists);
+    SaveEach(folder / "ramfs", cases);
+}
+
+// The program's save (File > Save, Ctrl+S) goes through the document's.
+TEST_F(SafeSaveShutOutTest, TheDocumentsSaveOpensTheFileToNoOneItWasShutTo) {
+    if (!CanActAsOthers()) {
+        GTEST_SKIP() << "only root can act as other users, where the system lets it";
+    }
+    ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+    const fs::path target = folder / "matrix.vrn";
+    WriteBytes(target, "old");
+    ASSERT_EQ(::chown(target.c_str(), kOwner, kOldGroup), 0);
+    ASSERT_EQ(::chmod(target.c_str(), 0606), 0);
+    const Person& member = kLookers[0];
+    ASSERT_EQ(AccessOf(member, target), "--");
+
+    const auto document = NewDocument(2);
+    const std::optional<std::string> result =
+        InChild([] { return BecomeUser(kSaver.user, kSaver.group, {}); },
+                [&] {
+                    try {
+                        SaveTo(*document, target);
+                        return std::string("saved");
+                    } catch (const std::exception& error) {
+                        return std::string(error.what());
+                    }
+                });
+    ASSERT_TRUE(result);
+    EXPECT_EQ(*result, "saved");
+    EXPECT_NE(ReadBytes(target), "old");
+    EXPECT_EQ(AccessOf(member, target), "--");
+    EXPECT_EQ(ModeOf(target), 0600u) << std::oct << ModeOf(target);
+}
+
+TEST(SaveInChildTest, AChildThatDoesNotFinishIsAFailedTestThatSaysSo) {
+    EXPECT_NONFATAL_FAILURE(
+        {
+            const std::optional<std::string> result = InChild([] { return true; },
+                                                              [] {
+                                                                  ::pause();
+                                                                  return std::string("woken");
+                                                              },
+                                                              {}, std::chrono::milliseconds(50));
+            EXPECT_EQ(result, "did not finish");
+        },
+        "the child did not finish within 50 ms");
 }
 
 }  // namespace

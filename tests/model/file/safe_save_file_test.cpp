@@ -124,6 +124,23 @@ struct LinkCase {
     bool fileExists;
 };
 
+// A save puts a new file under the name it saves to; the file's other names keep the old one.
+TEST_F(SafeSaveFileTest, AHardLinkedNameGetsANewFileAndTheOtherNamesKeepTheOldBytes) {
+    const fs::path target = folder / "matrix.vrn";
+    const fs::path other = folder / "other name.vrn";
+    WriteBytes(target, "old");
+    fs::create_hard_link(target, other);
+    {
+        SafeSaveFile file(target);
+        file.Write("new");
+        file.Commit();
+    }
+    EXPECT_EQ(ReadBytes(target), "new");
+    EXPECT_EQ(ReadBytes(other), "old");
+    EXPECT_EQ(fs::hard_link_count(target), 1u);
+    EXPECT_EQ(fs::hard_link_count(other), 1u);
+}
+
 TEST_F(SafeSaveFileTest, LinksAreWrittenThroughToTheFileTheyName) {
     const std::vector<LinkCase> cases = {
         {"a link to a file", {{"link.pdf", "@/real.pdf"}}, "link.pdf", "real.pdf", true},
