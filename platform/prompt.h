@@ -90,9 +90,10 @@ public:
     // starting from `current`.
     virtual std::optional<PrinterChoice> pageSetup(const PrinterChoice& current) = 0;
     // Lets the user choose the printer (or a file) for `printer` and set it up; false when the
-    // user cancels, and `printer` is then to be left unused. When `printer` prints into no file
-    // yet, the file offered for printing into one is `proposedFile` (a relative name from the
-    // current folder), or the dialog's own choice when it is empty.
+    // user cancels, and `printer` is then to be left unused. The file offered for printing into
+    // one is `proposedFile` (a relative name from the current folder), even when `printer` prints
+    // into a file already; when it is empty, the file `printer` prints into, or else the dialog's
+    // own choice.
     virtual bool choosePrinter(QPrinter& printer, const QString& proposedFile) = 0;
 };
 

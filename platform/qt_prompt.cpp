@@ -222,10 +222,11 @@ std::optional<PrinterChoice> QtPrompt::pageSetup(const PrinterChoice& current) {
 
 bool QtPrompt::choosePrinter(QPrinter& printer, const QString& proposedFile) {
     QPrintDialog dialog(&printer, parentWindow());
-    // The dialog's own offer is a fixed name in the home folder; its file field is the one edit
-    // it names "filename".
+    // The dialog offers the file the printer prints into (the one Page Setup chose, the same for
+    // every matrix), or else a fixed name in the home folder; a print's own file comes first.
+    // The file field is the one edit the dialog names "filename".
     auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
-    if (file != nullptr && printer.outputFileName().isEmpty() && !proposedFile.isEmpty()) {
+    if (file != nullptr && !proposedFile.isEmpty()) {
         file->setText(QFileInfo(proposedFile).absoluteFilePath());
     }
     return dialog.exec() == QDialog::Accepted;
