@@ -3,7 +3,9 @@
 #include "platform/printer_choice.h"
 
 #include <QColor>
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <optional>
 
@@ -95,6 +97,27 @@ public:
     // into a file already; when it is empty, the file `printer` prints into, or else the dialog's
     // own choice.
     virtual bool choosePrinter(QPrinter& printer, const QString& proposedFile) = 0;
+
+    // The window the dialogs are modal over; null: the active window.
+    virtual QWidget* parentWindow() const = 0;
+    virtual void setParentWindow(QWidget* parent) = 0;
+};
+
+// While it lives, `prompt` asks its questions over `window`, a window of its own beside the main
+// window; when it goes, `window` is brought to the front and made active again. Closing a dialog
+// otherwise brings forward the window it was over: the main window, which the program's prompt
+// asks over.
+class PromptOverWindow {
+public:
+    PromptOverWindow(Prompt& prompt, QWidget& window);
+    ~PromptOverWindow();
+    PromptOverWindow(const PromptOverWindow&) = delete;
+    PromptOverWindow& operator=(const PromptOverWindow&) = delete;
+
+private:
+    Prompt& prompt_;
+    QPointer<QWidget> window_;
+    QPointer<QWidget> before_;
 };
 
 }  // namespace vrn
