@@ -9,6 +9,7 @@
 
 #include "model/reports/drawing_page.h"
 #include "model/reports/drawing_text.h"
+#include "model/reports/report_file.h"
 #include "platform/drawing_template.h"
 
 namespace vrn {
@@ -136,9 +137,11 @@ private:
     std::vector<std::shared_ptr<SvgShape>> shapes_;
 };
 
-// Writes `content` to `path` through a temporary file beside it, which is read back and compared
-// before it replaces `path`. Throws DrawingError naming the path and the system's reason when
-// that fails; an older file is then left as it was, and no temporary file is left behind.
-void SaveDrawingFile(const std::filesystem::path& path, const std::string& content);
+// Writes `content` to `path` through a temporary file beside it, opened by `openFile`, which is
+// read back through the file itself (never by its name, which something else may have taken) and
+// compared before it replaces `path`. Throws DrawingError naming the path and the system's reason
+// when that fails; an older file is then left as it was, and no temporary file is left behind.
+void SaveDrawingFile(const std::filesystem::path& path, const std::string& content,
+                     const ReportFileOpener& openFile = OpenReportFile);
 
 }  // namespace vrn

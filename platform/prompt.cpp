@@ -18,4 +18,17 @@ MsgBoxResult escapeAnswer(MsgBoxButtons buttons) {
     return MsgBoxResult::Cancel;
 }
 
+PromptOverWindow::PromptOverWindow(Prompt& prompt, QWidget& window)
+    : prompt_(prompt), window_(&window), before_(prompt.parentWindow()) {
+    prompt_.setParentWindow(&window);
+}
+
+PromptOverWindow::~PromptOverWindow() {
+    prompt_.setParentWindow(before_);
+    if (window_ != nullptr && window_->isVisible()) {
+        window_->raise();
+        window_->activateWindow();
+    }
+}
+
 }  // namespace vrn

@@ -3,7 +3,9 @@
 #include "platform/printer_choice.h"
 
 #include <QColor>
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <optional>
 
@@ -90,10 +92,32 @@ public:
     // starting from `current`.
     virtual std::optional<PrinterChoice> pageSetup(const PrinterChoice& current) = 0;
     // Lets the user choose the printer (or a file) for `printer` and set it up; false when the
-    // user cancels, and `printer` is then to be left unused. When `printer` prints into no file
-    // yet, the file offered for printing into one is `proposedFile` (a relative name from the
-    // current folder), or the dialog's own choice when it is empty.
+    // user cancels, and `printer` is then to be left unused. The file offered for printing into
+    // one is `proposedFile` (a relative name from the current folder), even when `printer` prints
+    // into a file already; when it is empty, the file `printer` prints into, or else the dialog's
+    // own choice.
     virtual bool choosePrinter(QPrinter& printer, const QString& proposedFile) = 0;
+
+    // The window the dialogs are modal over; null: the active window.
+    virtual QWidget* parentWindow() const = 0;
+    virtual void setParentWindow(QWidget* parent) = 0;
+};
+
+// While it lives, `prompt` asks its questions over `window`, a window of its own beside the main
+// window; when it goes, `window` is brought to the front and made active again. Closing a dialog
+// otherwise brings forward the window it was over: the main window, which the program's prompt
+// asks over.
+class PromptOverWindow {
+public:
+    PromptOverWindow(Prompt& prompt, QWidget& window);
+    ~PromptOverWindow();
+    PromptOverWindow(const PromptOverWindow&) = delete;
+    PromptOverWindow& operator=(const PromptOverWindow&) = delete;
+
+private:
+    Prompt& prompt_;
+    QPointer<QWidget> window_;
+    QPointer<QWidget> before_;
 };
 
 }  // namespace vrn

@@ -81,7 +81,7 @@ std::size_t defaultIndex(MsgBoxDefault which) {
 QtPrompt::QtPrompt(QString programTitle, QWidget* parent)
     : programTitle_(std::move(programTitle)), parent_(parent) {}
 
-QWidget* QtPrompt::parentWindow() const {
+QWidget* QtPrompt::dialogParent() const {
     return parent_ ? parent_.data() : QApplication::activeWindow();
 }
 
@@ -90,7 +90,7 @@ QString QtPrompt::titleOrDefault(const QString& title) const {
 }
 
 MsgBoxResult QtPrompt::messageBox(const QString& text, MsgBoxStyle style, const QString& title) {
-    QMessageBox box(parentWindow());
+    QMessageBox box(dialogParent());
     box.setWindowTitle(titleOrDefault(title));
     // Texts may quote a matrix file; they are shown as written, never as markup, and within the
     // screen.
@@ -118,7 +118,7 @@ MsgBoxResult QtPrompt::messageBox(const QString& text, MsgBoxStyle style, const 
 
 std::optional<QString> QtPrompt::inputBox(const QString& prompt, const QString& title,
                                           const QString& defaultText) {
-    QInputDialog dialog(parentWindow());
+    QInputDialog dialog(dialogParent());
     dialog.setWindowTitle(titleOrDefault(title));
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setLabelText(prompt);
@@ -148,7 +148,7 @@ std::optional<QString> QtPrompt::saveFile(const FileDialogRequest& request) {
 }
 
 std::optional<QString> QtPrompt::runFileDialog(const FileDialogRequest& request, bool save) {
-    QFileDialog dialog(parentWindow(), titleOrDefault(request.title));
+    QFileDialog dialog(dialogParent(), titleOrDefault(request.title));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     const QStringList filters = qtNameFilters(request.filter);
@@ -188,7 +188,7 @@ std::optional<QString> QtPrompt::runFileDialog(const FileDialogRequest& request,
 std::optional<QColor> QtPrompt::chooseColor(const QString& title, const QColor& initial,
                                             int flags) {
     const bool startFromInitial = (flags & ColorDialogFlags::RgbInit) != 0 && initial.isValid();
-    QColorDialog dialog(startFromInitial ? initial : QColor(Qt::black), parentWindow());
+    QColorDialog dialog(startFromInitial ? initial : QColor(Qt::black), dialogParent());
     dialog.setWindowTitle(titleOrDefault(title));
     if (dialog.exec() != QDialog::Accepted) {
         return std::nullopt;
@@ -200,7 +200,7 @@ std::optional<PrinterChoice> QtPrompt::pageSetup(const PrinterChoice& current) {
     QPrinter printer;
     applyPrinterChoice(current, printer);
     // The print dialog in its setup mode: the printer and its pages, nothing of one print.
-    QPrintDialog dialog(&printer, parentWindow());
+    QPrintDialog dialog(&printer, dialogParent());
     dialog.setWindowTitle(QStringLiteral("Page Setup"));
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
     for (auto* buttons : dialog.findChildren<QDialogButtonBox*>()) {
@@ -221,11 +221,12 @@ std::optional<PrinterChoice> QtPrompt::pageSetup(const PrinterChoice& current) {
 }
 
 bool QtPrompt::choosePrinter(QPrinter& printer, const QString& proposedFile) {
-    QPrintDialog dialog(&printer, parentWindow());
-    // The dialog's own offer is a fixed name in the home folder; its file field is the one edit
-    // it names "filename".
+    QPrintDialog dialog(&printer, dialogParent());
+    // The dialog offers the file the printer prints into (the one Page Setup chose, the same for
+    // every matrix), or else a fixed name in the home folder; a print's own file comes first.
+    // The file field is the one edit the dialog names "filename".
     auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
-    if (file != nullptr && printer.outputFileName().isEmpty() && !proposedFile.isEmpty()) {
+    if (file != nullptr && !proposedFile.isEmpty()) {
         file->setText(QFileInfo(proposedFile).absoluteFilePath());
     }
     return dialog.exec() == QDialog::Accepted;

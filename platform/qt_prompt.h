@@ -13,8 +13,6 @@ class QtPrompt : public Prompt {
 public:
     explicit QtPrompt(QString programTitle, QWidget* parent = nullptr);
 
-    void setParentWindow(QWidget* parent) { parent_ = parent; }
-
     MsgBoxResult messageBox(const QString& text, MsgBoxStyle style = {},
                             const QString& title = {}) override;
     std::optional<QString> inputBox(const QString& prompt, const QString& title = {},
@@ -25,9 +23,11 @@ public:
                                       int flags) override;
     std::optional<PrinterChoice> pageSetup(const PrinterChoice& current) override;
     bool choosePrinter(QPrinter& printer, const QString& proposedFile) override;
+    QWidget* parentWindow() const override { return parent_; }
+    void setParentWindow(QWidget* parent) override { parent_ = parent; }
 
 private:
-    QWidget* parentWindow() const;
+    QWidget* dialogParent() const;
     QString titleOrDefault(const QString& title) const;
     std::optional<QString> runFileDialog(const FileDialogRequest& request, bool save);
 

@@ -118,6 +118,8 @@ void DrawingWindow::fitScreen(const QScrollArea& area, const QLayout& buttons) {
 }
 
 bool DrawingWindow::Save() {
+    // The dialogs are this window's, which stays in front of the main window when they close.
+    const PromptOverWindow over(prompt_, *this);
     const std::optional<QString> chosen = prompt_.saveFile(
         {.title = QStringLiteral("Save Drawing"),
          .filter = QStringLiteral(

@@ -16,7 +16,8 @@ namespace vrn {
 
 // A generated matrix drawing in a window of its own, as large as the drawing within the screen
 // and scrolled when it is larger, with Save: as an SVG drawing, or as one web page holding it.
-// Save offers `proposedFile`.
+// Save offers `proposedFile`; its dialogs are modal over this window, which stays in front when
+// they close.
 class DrawingWindow : public QWidget {
     Q_OBJECT
 public:

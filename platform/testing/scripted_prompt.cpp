@@ -82,8 +82,7 @@ std::optional<PrinterChoice> ScriptedPrompt::pageSetup(const PrinterChoice& /*cu
 }
 
 bool ScriptedPrompt::choosePrinter(QPrinter& printer, const QString& proposedFile) {
-    const QString offered =
-        printer.outputFileName().isEmpty() ? proposedFile : printer.outputFileName();
+    const QString offered = proposedFile.isEmpty() ? printer.outputFileName() : proposedFile;
     const std::optional<PrintToFile> choice =
         take<PrintToFile>({.kind = Kind::Printer, .printFile = offered});
     if (!choice) {

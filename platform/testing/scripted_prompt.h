@@ -2,7 +2,9 @@
 
 #include "platform/prompt.h"
 
+#include <QPointer>
 #include <QStringList>
+#include <QWidget>
 
 #include <deque>
 #include <variant>
@@ -58,6 +60,8 @@ public:
                                       int flags) override;
     std::optional<PrinterChoice> pageSetup(const PrinterChoice& current) override;
     bool choosePrinter(QPrinter& printer, const QString& proposedFile) override;
+    QWidget* parentWindow() const override { return parent_; }
+    void setParentWindow(QWidget* parent) override { parent_ = parent; }
 
 private:
     struct PrintToFile {
@@ -72,6 +76,7 @@ private:
     std::deque<Answer> answers_;
     std::vector<Question> questions_;
     QStringList problems_;
+    QPointer<QWidget> parent_;
 };
 
 }  // namespace vrn

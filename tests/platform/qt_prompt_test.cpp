@@ -184,8 +184,10 @@ TEST(QtPrompt, PageSetupStartsFromTheChoiceAndAnswersThePrinterChosen) {
 }
 
 // The print dialog's file field offers the proposed file (a relative name from the current
-// folder), unless the printer already prints into a file. The dialog is cancelled: nothing
-// prints.
+// folder), even when the printer prints into a file already, as after Page Setup chose one: each
+// matrix prints beside its own file. Without a proposal it offers the printer's file. A printer
+// that prints into a file prints into the file offered when the user accepts; the others are
+// cancelled, and nothing prints.
 TEST(QtPrompt, PrintDialogOffersTheProposedFile) {
     QtPrompt prompt("Vrn");
     const QTemporaryDir folder;
@@ -198,23 +200,33 @@ TEST(QtPrompt, PrintDialogOffersTheProposedFile) {
         {{}, folder.filePath("matrix.pdf"), folder.filePath("matrix.pdf")},
         {{}, "Document_1_1.pdf", QDir::current().absoluteFilePath("Document_1_1.pdf")},
         {folder.filePath("chosen.pdf"), folder.filePath("matrix.pdf"),
-         folder.filePath("chosen.pdf")},
+         folder.filePath("matrix.pdf")},
+        {folder.filePath("chosen.pdf"), {}, folder.filePath("chosen.pdf")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.proposed.toStdString());
         QPrinter printer;
-        if (!c.printerFile.isEmpty()) {
+        const bool toFile = !c.printerFile.isEmpty();
+        if (toFile) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(c.printerFile);
         }
         QString offered;
-        answerNextDialog<QPrintDialog>([&offered](QPrintDialog* dialog) {
+        answerNextDialog<QPrintDialog>([&offered, toFile](QPrintDialog* dialog) {
             if (auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"))) {
                 offered = file->text();
             }
-            dialog->reject();
+            if (toFile) {
+                dialog->accept();
+            } else {
+                dialog->reject();
+            }
         });
-        EXPECT_FALSE(prompt.choosePrinter(printer, c.proposed));
-        EXPECT_EQ(offered, c.offered);
+        EXPECT_EQ(prompt.choosePrinter(printer, c.proposed), toFile);
+        EXPECT_EQ(offered.toStdString(), c.offered.toStdString());
+        if (toFile) {
+            EXPECT_EQ(printer.outputFileName().toStdString(), c.offered.toStdString());
+        }
     }
 }
 

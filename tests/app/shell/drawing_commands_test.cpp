@@ -8,6 +8,7 @@
 #include "platform/svg_font_metrics.h"
 #include "tests/app/shell/main_window_fixture.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/modal_script.h"
 #include "tests/support/model_doubles/fake_catalogue_entity.h"
 
 #include <QComboBox>
@@ -85,6 +86,20 @@ protected:
             QFile::copy(Preferences::installedTemplatePath() + '/' + file, folder + '/' + file);
         }
         return folder;
+    }
+
+    // A window of a small drawing whose Save asks `prompt`, offering no name: the names typed are
+    // the test's.
+    DrawingWindow* drawingAsking(Prompt& prompt) {
+        const QString templates = Preferences::installedTemplatePath();
+        const DrawingTemplate layout =
+            ReadDrawingTemplate(templates.toStdString() + "/" + kDrawingTemplateFile);
+        auto stencil =
+            DrawingStencilFile::Open(templates.toStdString() + "/" + kDrawingStencilFile);
+        auto page =
+            std::make_unique<SvgDrawingPage>(layout, std::make_shared<SvgFontMetrics>(layout.font));
+        page->Drop(stencil->Item("Rectangle"), 1, 1)->setText("Annual budget");
+        return new DrawingWindow(std::move(page), std::move(stencil), prompt, QString(), &main_);
     }
 
     QTemporaryDir folder_;
@@ -345,17 +360,8 @@ void answerSaveDialog(const QString& nameFilter, const QString& name) {
 }
 
 TEST_F(DrawingCommandsTest, SaveWritesTheTypeChosenUnderItsExtension) {
-    const QString templates = Preferences::installedTemplatePath();
-    const DrawingTemplate layout =
-        ReadDrawingTemplate(templates.toStdString() + "/" + kDrawingTemplateFile);
-    auto stencil = DrawingStencilFile::Open(templates.toStdString() + "/" + kDrawingStencilFile);
-    auto page =
-        std::make_unique<SvgDrawingPage>(layout, std::make_shared<SvgFontMetrics>(layout.font));
-    page->Drop(stencil->Item("Rectangle"), 1, 1)->setText("Annual budget");
     QtPrompt dialogs(QStringLiteral("Vrn"));
-    // No name offered: the names typed are the test's.
-    auto* drawing =
-        new DrawingWindow(std::move(page), std::move(stencil), dialogs, QString(), &main_);
+    DrawingWindow* drawing = drawingAsking(dialogs);
 
     // An older drawing of the same name must not be offered for replacing.
     QFile old(path("matrix.svg"));
@@ -370,6 +376,68 @@ TEST_F(DrawingCommandsTest, SaveWritesTheTypeChosenUnderItsExtension) {
     answerSaveDialog(QStringLiteral("SVG Drawing (*.svg)"), path("plain"));
     EXPECT_TRUE(drawing->Save());
     EXPECT_TRUE(contents(path("plain.svg")).contains(QStringLiteral("<svg")));
+    delete drawing;
+}
+
+QString windowName(const QWidget* window) {
+    return window == nullptr ? QStringLiteral("none") : window->objectName();
+}
+
+// The user answers the file dialog of a drawing window's Save, and a message should one come.
+struct SaveAnswer {
+    const char* name;
+    const char* typed;  // the file typed into the save dialog; none: it is cancelled
+    bool told;          // a message says the save failed
+    bool saved;
+};
+
+// The drawing window stays in front of the main window and active after its dialogs close, Save
+// or Cancel: they are modal over the drawing window, not over the main window, which the program
+// gives its prompt.
+TEST_F(DrawingCommandsTest, TheDrawingWindowStaysInFrontAfterItsDialogsClose) {
+    QtPrompt dialogs(QStringLiteral("Vrn"), &main_);
+    DrawingWindow* drawing = drawingAsking(dialogs);
+    drawing->show();
+    drawing->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(drawing));
+    const SaveAnswer answers[] = {
+        {"saved", "matrix.svg", false, true},
+        {"cancelled", nullptr, false, false},
+        {"failed", "no/such/folder/matrix.svg", true, false},
+    };
+    for (const SaveAnswer& answer : answers) {
+        SCOPED_TRACE(answer.name);
+        QStringList over;  // the windows the dialogs were over
+        {
+            ModalScript script;
+            script.then("QFileDialog", [&](QDialog& dialog) {
+                over << windowName(dialog.parentWidget());
+                if (answer.typed == nullptr) {
+                    dialog.reject();
+                    return;
+                }
+                // A whole path typed into the name box, as a user may type it.
+                auto* typed = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                ASSERT_NE(typed, nullptr);
+                typed->setText(path(answer.typed));
+                dialog.accept();
+            });
+            if (answer.told) {
+                // The message box, which has no name.
+                script.then("", [&over](QDialog& box) {
+                    over << windowName(box.parentWidget());
+                    box.accept();
+                });
+            }
+            EXPECT_EQ(drawing->Save(), answer.saved);
+        }
+        EXPECT_EQ(over.join(", ").toStdString(),
+                  answer.told ? "frmDrawing, frmDrawing" : "frmDrawing");
+        EXPECT_TRUE(QTest::qWaitFor([drawing] { return QApplication::activeWindow() == drawing; }))
+            << "the active window is " << windowName(QApplication::activeWindow()).toStdString();
+        EXPECT_EQ(dialogs.parentWindow(), &main_) << "the other windows' dialogs are not over it";
+    }
+    EXPECT_TRUE(QFileInfo::exists(path("matrix.svg")));
     delete drawing;
 }
 

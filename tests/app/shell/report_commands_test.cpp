@@ -423,12 +423,14 @@ TEST_F(ReportCommandsTest, OutputsAreOfferedBesideTheMatrixAndNamedAfterIt) {
                 output.asks == Kind::Printer ? asked.printFile : asked.file.fileName;
             EXPECT_EQ(offered, stem + '.' + QLatin1String(output.extension));
         }
+        // A file Page Setup chose to print into is one for every matrix: each report is still
+        // offered beside its own.
+        program_.Printer_Choice.outputFile = path("chosen.pdf");
+        prompt_.cancel();
+        item("mnuFilePrintReport").trigger();
+        EXPECT_EQ(prompt_.questions().back().printFile, stem + QStringLiteral(".pdf"));
+        program_.Printer_Choice = {};
     }
-    // What Page Setup chose to print into stays the offer.
-    program_.Printer_Choice.outputFile = path("chosen.pdf");
-    prompt_.cancel();
-    item("mnuFilePrintReport").trigger();
-    EXPECT_EQ(prompt_.questions().back().printFile, path("chosen.pdf"));
 }
 
 TEST_F(ReportCommandsTest, AFailedOrCancelledExportLeavesNoFile) {
