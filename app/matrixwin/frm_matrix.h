@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/common/kept_line_edit.h"
 #include "app/matrixwin/canvas_counts.h"
 #include "app/matrixwin/document_files.h"
 #include "app/matrixwin/interaction_cells.h"
