@@ -22,8 +22,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 namespace vrn::bench {
 namespace {
@@ -100,19 +102,28 @@ struct ProgramWithFile {
 };
 
 // Times `timed` (which does its own preparation and returns the CPU seconds of what it times)
-// `repetitions` times on the program with short names, then as often on the one with long names,
-// and reports the medians and their ratio. One program at a time: two main windows shown at once
-// take the focus from each other, and each would pay for the other's activation.
+// `repetitions` times on the program with short names and as often on the one with long names,
+// in turns of a few, and reports the medians and their ratio. Only the program being timed is
+// shown: two main windows shown at once take the focus from each other, and each would pay for
+// the other's activation. The turns spread other work on the machine over both.
 template <class Timed>
 void compareNames(benchmark::State& state, int repetitions, Timed&& timed) {
+    constexpr int kTurn = 4;
     CpuTimes shortTimes;
     CpuTimes longTimes;
     for (auto _ : state) {
-        for (const std::size_t length : {std::size_t{0}, kLongName}) {
-            ProgramWithFile program(length);
-            CpuTimes& times = length == 0 ? shortTimes : longTimes;
-            for (int i = 0; i < repetitions; ++i) {
-                times.Add(timed(program, i));
+        ProgramWithFile shortNames(0);
+        ProgramWithFile longNames(kLongName);
+        for (int done = 0; done < repetitions; done += kTurn) {
+            for (auto [program, times] :
+                 {std::pair{&shortNames, &shortTimes}, std::pair{&longNames, &longTimes}}) {
+                ProgramWithFile& other = program == &shortNames ? longNames : shortNames;
+                other.main.hide();
+                program->main.show();
+                QApplication::processEvents();
+                for (int i = done; i < std::min(done + kTurn, repetitions); ++i) {
+                    times->Add(timed(*program, i));
+                }
             }
         }
     }
@@ -152,7 +163,7 @@ BENCHMARK(ActivateMatrixWindow)->Unit(benchmark::kMillisecond)->Iterations(1);
 // File > Open of the file, its window closed again between the repetitions.
 void OpenAlternativesFile(benchmark::State& state) {
     offscreenApplication();
-    compareNames(state, kRepetitions / 2, [](ProgramWithFile& program, int) {
+    compareNames(state, kRepetitions, [](ProgramWithFile& program, int) {
         program.close();
         return CpuSecondsOf([&] { program.open(); });
     });
