@@ -1,17 +1,43 @@
 #pragma once
 
+#include <QFont>
 #include <QString>
+
+#include <utility>
 
 class QAction;
 class QMenu;
 
 namespace vrn {
 
-// A user's text (an alternative's name, a window's caption) as the item of `menu` shows it: every
-// character as typed after `prefix` (which may mark a shortcut key), and no wider than a user's
-// text may show on the menu's screen. A shortened text ends in "…" and shows whole in the item's
-// tool tip, so that a long name never makes the menu wider than the screen.
-void showInMenuItem(QAction& item, const QMenu& menu, const QString& text,
-                    const QString& prefix = {});
+// A user's text (an alternative's name, a window's caption) as the items of a menu show it: every
+// character as typed, and no wider than a user's text may show on the menu's screen. A shortened
+// text ends in "…" and shows whole (as plainToolTip shows it) in the tool tip of the item where the
+// pointer rests, so that a long name never makes the menu wider than the screen.
+//
+// The text is shortened once for the menu's font and room and kept, and its tool tip is laid out
+// only when it shows: a menu listed anew at every redraw measures a long name again only when it
+// or the menu changed.
+class MenuItemText {
+public:
+    MenuItemText() = default;
+    explicit MenuItemText(QString whole) : whole_(std::move(whole)) {}
+
+    const QString& whole() const { return whole_; }
+    // The text as an item of `menu` shows it, before its ampersands are made literal.
+    const QString& shownIn(const QMenu& menu);
+
+private:
+    QString whole_;
+    QString shown_;
+    // What `shown_` was shortened for; a negative room: not yet.
+    QFont font_;
+    qreal room_ = -1;
+};
+
+// `item` of `menu` shows `text` after `prefix` (which may mark a shortcut key).
+void showInMenuItem(QAction& item, QMenu& menu, MenuItemText& text, const QString& prefix = {});
+// The same for a text shown once.
+void showInMenuItem(QAction& item, QMenu& menu, const QString& text, const QString& prefix = {});
 
 }  // namespace vrn

@@ -1,7 +1,7 @@
 #include "app/matrixwin/frm_attribution.h"
 
+#include "app/common/kept_line_edit.h"
 #include "app/common/named_widgets.h"
-#include "app/matrixwin/kept_text_box.h"
 #include "model/vrn_matrix.h"
 
 #include <QCheckBox>

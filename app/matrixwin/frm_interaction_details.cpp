@@ -1,5 +1,6 @@
 #include "app/matrixwin/frm_interaction_details.h"
 
+#include "app/common/kept_line_edit.h"
 #include "app/common/named_widgets.h"
 #include "app/matrixwin/detail_dialog_support.h"
 #include "app/matrixwin/kept_text_box.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/common/kept_line_edit.h"
+#include "app/common/menu_item_text.h"
 #include "app/matrixwin/canvas_counts.h"
 #include "app/matrixwin/document_files.h"
 #include "app/matrixwin/interaction_cells.h"
@@ -27,7 +29,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <variant>
+#include <vector>
 
 class QLineEdit;
 class QMouseEvent;
@@ -415,6 +419,11 @@ private:
     std::weak_ptr<VRN_MatrixInteraction> hovered_;
     StatusSubject statusSubject_;
     QString statusShown_;
+    // The alternatives' names last listed in the host's menu, as the document holds them and in
+    // their menu form: a redraw lists them all, and converts and measures only a name that
+    // changed since.
+    std::vector<std::string> listedSources_;
+    std::vector<MenuItemText> listedNames_;
     std::weak_ptr<CellControl> pressedCell_;
     QPointF lastPress_;
     // The cell a left press may drag from, and where the press was in canvas pixels.

@@ -8,7 +8,6 @@
 #include "model/vrn_state.h"
 
 #include <QAction>
-#include <QStringList>
 
 #include <algorithm>
 
@@ -175,11 +174,17 @@ void frmMatrix::listAlternatives() {
         return;
     }
     const VRN_Matrix& document = *base_;
-    QStringList alternatives;
-    for (int i = 1; i <= document.Alt_count; ++i) {
-        alternatives << QString::fromStdString(document.alternative(i)->Name);
+    const auto count = static_cast<std::size_t>(std::max<std::int16_t>(document.Alt_count, 0));
+    listedSources_.resize(count);
+    listedNames_.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string& name = document.alternative(static_cast<int>(i) + 1)->Name;
+        if (listedSources_[i] != name) {
+            listedSources_[i] = name;
+            listedNames_[i] = MenuItemText(QString::fromStdString(name));
+        }
     }
-    host->listAlternatives(alternatives, document.Alt_i - 1);
+    host->listAlternatives(listedNames_, document.Alt_i - 1);
     host->hostMenuItem(QStringLiteral("mnuAltDel")).setEnabled(document.Alt_count > 1);
 }
 

@@ -1,6 +1,8 @@
 #include "app/matrixwin/frm_practice_options.h"
 
+#include "app/common/kept_line_edit.h"
 #include "app/common/named_widgets.h"
+#include "app/common/screen_keeper.h"
 #include "app/matrixwin/detail_dialog_support.h"
 #include "app/matrixwin/frm_option_details.h"
 #include "app/matrixwin/kept_text_box.h"
@@ -153,6 +155,8 @@ FrmPracticeOptions::FrmPracticeOptions(DetailDialogServices services, VRN_Practi
 
     Load_Data(false, false);
     resize(kDesignWidth, sizeHint().height());
+    // A long name added while the dialog is open widens it: its buttons stay on the screen.
+    keepWithinScreen(*this);
 }
 
 void FrmPracticeOptions::buildMenus() {

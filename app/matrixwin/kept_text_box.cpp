@@ -1,7 +1,5 @@
 #include "app/matrixwin/kept_text_box.h"
 
-#include "platform/user_text.h"
-
 #include <QTextDocument>
 
 namespace vrn {
@@ -27,15 +25,6 @@ QStringList lineEndsOf(const QString& text) {
 }
 
 }  // namespace
-
-KeptLineEdit::KeptLineEdit(QWidget* parent) : QLineEdit(parent) {
-    keepWholeText(*this);
-}
-
-void KeptLineEdit::setKeptText(const std::string& text) {
-    given_ = QString::fromStdString(text);
-    setText(given_);
-}
 
 KeptTextEdit::KeptTextEdit(QWidget* parent) : QPlainTextEdit(parent) {
     setTabChangesFocus(true);

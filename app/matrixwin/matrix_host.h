@@ -1,14 +1,15 @@
 #pragma once
 
+#include "app/common/menu_item_text.h"
 #include "model/component_context.h"
 #include "model/interfaces/catalogue_entity.h"
 #include "model/interfaces/main_view.h"
 #include "model/model_fwd.h"
 
 #include <QString>
-#include <QStringList>
 
 #include <memory>
+#include <vector>
 
 class QAction;
 class QWidget;
@@ -29,8 +30,8 @@ public:
     virtual QAction& hostToolbarButton(const QString& key) const = 0;
 
     // The Alternatives menu of the active document: an item per alternative name, item
-    // `checked` (0-based) checked.
-    virtual void listAlternatives(const QStringList& names, int checked) = 0;
+    // `checked` (0-based) checked. Each name keeps its menu form for the next listing.
+    virtual void listAlternatives(std::vector<MenuItemText>& names, int checked) = 0;
 
     // The practice or practice group a drag between matrix windows carries; null when none.
     virtual std::shared_ptr<VRN_Practice>& draggedPractice() = 0;

@@ -644,19 +644,17 @@ QAction* frmMain::loadAlternativeItem() {
     return item;
 }
 
-void frmMain::listAlternatives(const QStringList& names, int checked) {
+void frmMain::listAlternatives(std::vector<MenuItemText>& names, int checked) {
     // Items already there are kept: the list is redone while one of them is being chosen.
-    const auto wanted = static_cast<std::size_t>(std::max<qsizetype>(names.size(), 1));
+    const std::size_t wanted = std::max<std::size_t>(names.size(), 1);
     QMenu& alternatives = *menu(QStringLiteral("mnuAlternatives"));
     while (mnuAlt_.size() > wanted) {
         alternatives.removeAction(mnuAlt_.back());
         mnuAlt_.back()->deleteLater();
         mnuAlt_.pop_back();
     }
-    for (int i = 0; i < names.size(); ++i) {
-        QAction* item = static_cast<std::size_t>(i) < mnuAlt_.size()
-                            ? mnuAlt_[static_cast<std::size_t>(i)]
-                            : loadAlternativeItem();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        QAction* item = i < mnuAlt_.size() ? mnuAlt_[i] : loadAlternativeItem();
         showInMenuItem(*item, alternatives, names[i]);
         item->setData(QString::number(i + 1));
         item->setChecked(false);
@@ -672,7 +670,7 @@ void frmMain::setup_Alternatives_Menu() {
     if (document == nullptr) {
         return;
     }
-    const QMenu& alternatives = *menu(QStringLiteral("mnuAlternatives"));
+    QMenu& alternatives = *menu(QStringLiteral("mnuAlternatives"));
     for (int i = 1; i <= document->Alt_count; ++i) {
         QAction* item = loadAlternativeItem();
         showInMenuItem(*item, alternatives, QString::fromStdString(document->alternative(i)->Name));

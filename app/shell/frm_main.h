@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/common/menu_item_text.h"
 #include "app/common/prompt_messages.h"
 #include "app/matrixwin/matrix_host.h"
 #include "app/shell/menu_tree.h"
@@ -11,7 +12,6 @@
 #include "platform/one_shot_timer.h"
 
 #include <QMainWindow>
-#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -81,7 +81,7 @@ public:
     void setup_Alternatives_Menu();
     // The Alternatives menu of the active document: an item per alternative name, item
     // `checked` (0-based) checked.
-    void listAlternatives(const QStringList& names, int checked) override;
+    void listAlternatives(std::vector<MenuItemText>& names, int checked) override;
     // Save As for the active window, without the attribution; false when nothing was saved.
     bool SaveMatrixAs();
     // Keeps the active matrix window wholly inside the window area.

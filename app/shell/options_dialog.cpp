@@ -1,8 +1,8 @@
 #include "app/shell/options_dialog.h"
 
+#include "app/common/kept_line_edit.h"
 #include "app/common/named_widgets.h"
 #include "app/common/preference_keys.h"
-#include "app/matrixwin/kept_text_box.h"
 #include "platform/cell_button.h"
 #include "platform/text_conversion.h"
 

@@ -45,6 +45,7 @@ struct LongName {
     bool words;
 };
 
+constexpr LongName kShortNames = {"short", 5, true};
 constexpr LongName kNames[] = {
     {"1,000 characters", 1000, true},
     {"50,000 characters", 50000, true},
@@ -190,6 +191,62 @@ TEST_F(DialogScreenFitTest, EveryDetailDialogFitsTheScreenWhateverTheLengthOfIts
             const auto dialog = opener.open();
             dialog->show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+            expectFits(*dialog);
+        }
+    }
+}
+
+// A dialog whose content changes while it is open stays within the screen whatever it is given:
+// it widens from where it stands, and must not push its buttons past the screen's edge. Each
+// opens with short texts and is then given texts of 150, 1,000 and 50,000 characters.
+TEST_F(DialogScreenFitTest, ADialogWhoseContentGrowsWhileOpenStaysWithinTheScreen) {
+    constexpr LongName kGiven[] = {
+        {"150 characters", 150, true},
+        {"1,000 characters", 1000, true},
+        {"50,000 characters", 50000, true},
+        {"50,000 characters in one word", 50000, false},
+    };
+    struct Change {
+        const char* name;
+        std::function<std::unique_ptr<QDialog>()> open;
+        std::function<void(QDialog&, const std::string&)> give;
+    };
+    const Change changes[] = {
+        {"practice options, an option added",
+         [this] {
+             return std::make_unique<FrmPracticeOptions>(services(), *withOptions_,
+                                                         FrmPracticeOptions::PracticeSetter());
+         },
+         [](QDialog& dialog, const std::string& name) {
+             auto& options = dynamic_cast<FrmPracticeOptions&>(dialog);
+             options.editOption = [&name](VRN_Option& option) { option.setName(name); };
+             click(dialog, "btnAddOption");
+         }},
+        {"practice, renamed by its options",
+         [this] { return std::make_unique<FrmPracticeDetails>(services(), *withOptions_); },
+         [](QDialog& dialog, const std::string& name) {
+             dynamic_cast<FrmPracticeDetails&>(dialog).set_practice(name, name, name, 0);
+         }},
+        {"guided questions, stepped round to new ones", [this] { return guidedQuestions(1); },
+         [this](QDialog& dialog, const std::string& name) {
+             withOptions_->OptionGroup->Prompt = name;
+             for (const auto& option : withOptions_->OptionGroup->Options) {
+                 option->setName(name);
+             }
+             for (int step = 0; step < group_->PracticeParts.Count(); ++step) {
+                 dynamic_cast<FrmOvalDialogue&>(dialog).Dialogue_Proceed(1);
+             }
+         }},
+    };
+    for (const LongName& form : kGiven) {
+        for (const Change& change : changes) {
+            SCOPED_TRACE(std::string(change.name) + ", " + form.name);
+            fill(kShortNames);
+            const auto dialog = change.open();
+            dialog->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+            expectFits(*dialog);
+            change.give(*dialog, longName("Given", form));
             expectFits(*dialog);
         }
     }

@@ -1,3 +1,4 @@
+#include "app/common/kept_line_edit.h"
 #include "app/matrixwin/frm_attribution.h"
 #include "app/matrixwin/frm_directions_details.h"
 #include "app/matrixwin/frm_interaction_details.h"

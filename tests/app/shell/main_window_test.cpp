@@ -7,16 +7,22 @@
 #include "model/vrn_state.h"
 #include "platform/text_conversion.h"
 #include "platform/twips.h"
+#include "platform/user_text.h"
 #include "tests/app/shell/main_window_fixture.h"
 #include "tests/support/modal_script.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
+
+#include <functional>
 
 namespace vrn::testing {
 namespace {
@@ -454,8 +460,22 @@ TEST_F(MainWindowTest, HelpContentsExplainsThereIsNoHelpAndAboutAsksForTheSplash
     EXPECT_TRUE(program_.About_Mode);
 }
 
+// The tool tip `menu`, open, shows where the pointer rests on the item `pick` finds in it then;
+// empty when it shows none.
+QString toolTipShownOn(QMenu& menu, const std::function<QAction*()>& pick) {
+    QToolTip::hideText();
+    menu.popup(QPoint(0, 0));
+    const QPoint at = menu.actionGeometry(pick()).center();
+    QHelpEvent help(QEvent::ToolTip, at, menu.mapToGlobal(at));
+    QApplication::sendEvent(&menu, &help);
+    const QString shown = QToolTip::isVisible() ? QToolTip::text() : QString();
+    menu.hide();
+    return shown;
+}
+
 // A name of any length leaves the Alternatives and Window menus within the screen: the item
-// ends in "…" and its tool tip shows the name.
+// ends in "…" and the tool tip shown where the pointer rests on it holds the name, as far as a
+// tool tip holds one.
 TEST_F(MainWindowTest, MenusWithLongNamesFitTheScreen) {
     const QString name = QString(QStringLiteral("Outsourced billing & claims ")).repeated(1800);
     load();
@@ -474,9 +494,20 @@ TEST_F(MainWindowTest, MenusWithLongNamesFitTheScreen) {
     const QAction& item = *main_.mnuAlt()[0];
     EXPECT_TRUE(item.iconText().startsWith(QStringLiteral("Outsourced billing & claims")));
     EXPECT_TRUE(item.iconText().endsWith(QChar(0x2026)));
-    EXPECT_TRUE(item.toolTip().contains(QStringLiteral("Outsourced billing &amp; claims")));
+    const QString tip = plainToolTip(name, main_.screen());
+    EXPECT_EQ(toolTipShownOn(alternatives, [this] { return main_.mnuAlt()[0]; }), tip);
+    // The Window menu lists the windows anew as it opens.
+    EXPECT_EQ(toolTipShownOn(windows, [&windows] { return windows.actions().back(); }), tip);
+    EXPECT_TRUE(windows.actions().back()->iconText().endsWith(QChar(0x2026)));
     main_.setup_Alternatives_Menu();
     EXPECT_LE(alternatives.sizeHint().width(), screenWidth);
+    EXPECT_EQ(toolTipShownOn(alternatives, [this] { return main_.mnuAlt().back(); }), tip);
+
+    // A name changed since the last listing shows as it is now, whole and without a tip.
+    activeDocument().alternative(1)->Name = "Outsourced billing";
+    activeWindow().Do_menus();
+    EXPECT_EQ(main_.mnuAlt()[0]->iconText(), QStringLiteral("Outsourced billing"));
+    EXPECT_TRUE(toolTipShownOn(alternatives, [this] { return main_.mnuAlt()[0]; }).isEmpty());
 }
 
 TEST_F(MainWindowTest, WindowMenuArrangesTheWindowsAndListsThem) {
