@@ -8,6 +8,7 @@
 #include "platform/qt_settings_store.h"
 
 #include <QApplication>
+#include <QTimer>
 
 int main(int argc, char** argv) {
     vrn::settleHeapLimits();
@@ -23,5 +24,11 @@ int main(int argc, char** argv) {
     }
     prompt.setParentWindow(program.mainWindow());
     vrn::ScreenshotSwitch screenshot(*program.mainWindow());
+    if (!settings.problem().isEmpty()) {
+        // Told over the main window once it shows.
+        QTimer::singleShot(0, program.mainWindow(), [&] {
+            prompt.messageBox(settings.problem(), {.icon = vrn::MsgBoxIcon::Exclamation});
+        });
+    }
     return QApplication::exec();
 }

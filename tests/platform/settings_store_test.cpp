@@ -1,7 +1,12 @@
 #include "platform/qt_settings_store.h"
 #include "platform/testing/memory_settings_store.h"
 
+#include "tests/model/file/save_in_child.h"
+
+#include <sys/stat.h>
+
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -69,6 +74,58 @@ TEST_F(QtSettingsStoreTest, MissingOrUnconvertibleValuesReadAsTheDefault) {
     EXPECT_FALSE(store->text("VRNSettings", "Missing").has_value());
     // An unquoted comma makes a list in the file; it is still one text to us.
     EXPECT_EQ(store->readString("VRNSettings", "HtmlURL", ""), "a,b");
+}
+
+// QSettings opens its file, and its lock file beside it, by name: a named pipe at either would
+// hold the program up for good. The store runs in a child that is ended, failing the test, should
+// it wait.
+TEST_F(QtSettingsStoreTest, ANamedPipeAtTheFileOrItsLockHoldsNothingUp) {
+    struct Case {
+        const char* pipe;   // beside the INI file's path
+        bool fromTheStart;  // else the pipe comes while the program runs
+    };
+    for (const Case& c :
+         {Case{"", true}, Case{".lock", true}, Case{"", false}, Case{".lock", false}}) {
+        SCOPED_TRACE(std::string("pipe at Vrn.ini") + c.pipe +
+                     (c.fromTheStart ? " from the start" : " later"));
+        QFile::remove(iniPath());
+        QFile::remove(iniPath() + ".lock");
+        writeIni("[VRNSettings]\nPracticeWidth=2700\n");
+        const QByteArray pipe = QFile::encodeName(iniPath() + c.pipe);
+        const auto makePipe = [&] {
+            QFile::remove(QString::fromLocal8Bit(pipe));
+            return ::mkfifo(pipe.constData(), 0600) == 0;
+        };
+        if (c.fromTheStart) {
+            ASSERT_TRUE(makePipe());
+        }
+        const std::optional<std::string> told = testing::InChild(
+            [] { return true; },
+            [&] {
+                auto store = QtSettingsStore::forIniFile(iniPath());
+                if (!c.fromTheStart && !makePipe()) {
+                    return std::string("no pipe");
+                }
+                store->writeInteger("VRNSettings", "Def_PracticeFontSize", 10);
+                return QStringLiteral("%1 %2|%3")
+                    .arg(store->readInteger("VRNSettings", "Def_PracticeFontSize", 0))
+                    .arg(store->readSingle("VRNSettings", "PracticeWidth", 0))
+                    .arg(store->problem())
+                    .toStdString();
+            });
+        ASSERT_TRUE(told.has_value());
+        // The setting changed is kept for the run, and what was read before the pipe came stays.
+        EXPECT_EQ(told->substr(0, told->find('|')), c.fromTheStart ? "10 0" : "10 2700");
+        EXPECT_NE(told->find("is not a plain file"), std::string::npos) << *told;
+        EXPECT_NE(told->find(pipe.toStdString()), std::string::npos) << *told;
+    }
+}
+
+TEST(QtSettingsStore, TheUsersStoreIsTheFileQSettingsKeepsIt) {
+    const QtSettingsStore store(QStringLiteral("VrnSettingsPathCheck"));
+    EXPECT_EQ(store.path(), QSettings(QSettings::NativeFormat, QSettings::UserScope,
+                                      QStringLiteral("VrnSettingsPathCheck"))
+                                .fileName());
 }
 
 TEST(MemorySettingsStore, KeepsSectionsApart) {
