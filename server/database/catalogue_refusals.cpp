@@ -16,10 +16,6 @@ namespace {
 // the limit, give or take the clock.
 constexpr int kWholeWaitPercent = 90;
 
-int primaryCodeOf(const Error& error) {
-    return error.number() & 0xff;
-}
-
 std::string describeInUse(const std::filesystem::path& path, std::string_view refused,
                           std::chrono::milliseconds waited, std::chrono::milliseconds allowed) {
     std::string text = cannotDo(refused, path);
@@ -42,7 +38,7 @@ std::string cannotDo(std::string_view deed, const std::filesystem::path& path) {
 
 bool lockedByAnotherProgram(const Error& error) {
     // SQLITE_LOCKED comes of a conflict inside one connection (the library shares no cache).
-    return primaryCodeOf(error) == SQLITE_BUSY;
+    return primaryCode(error.number()) == SQLITE_BUSY;
 }
 
 CatalogueInUse::CatalogueInUse(int resultCode, std::filesystem::path path, std::string_view refused,
@@ -113,12 +109,12 @@ DatabaseError catalogueDamaged(const std::filesystem::path& path, const std::str
 }
 
 bool damagedFile(const Error& error) {
-    const int code = primaryCodeOf(error);
+    const int code = primaryCode(error.number());
     return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
 }
 
 bool fileFailure(const Error& error) {
-    const int code = primaryCodeOf(error);
+    const int code = primaryCode(error.number());
     return code == SQLITE_FULL || code == SQLITE_IOERR;
 }
 
@@ -127,7 +123,7 @@ DatabaseError changeFailed(const std::filesystem::path& path, const Error& error
         error.number() == SQLITE_IOERR_READ || error.number() == SQLITE_IOERR_SHORT_READ;
     // The engine keeps no error of the system's for a full disk, which it cannot tell from a
     // write cut short.
-    if (systemError == 0 && primaryCodeOf(error) == SQLITE_FULL) {
+    if (systemError == 0 && primaryCode(error.number()) == SQLITE_FULL) {
         systemError = ENOSPC;
     }
     const std::string reason =

@@ -27,10 +27,6 @@ constexpr std::uintmax_t kLargestQuickCheckedFile = 32 * 1024 * 1024;
 // path still leads to the file: a stat every few hundred microseconds of a long statement.
 constexpr int kInstructionsBetweenFileChecks = 10000;
 
-int primaryCode(int resultCode) {
-    return resultCode & 0xff;
-}
-
 // What `error`, met while opening the catalogue at `path`, stands for as the open's refusal.
 DatabaseError openFailure(const std::filesystem::path& path, const DatabaseError& error) {
     if (std::optional<DatabaseError> refusal = openRefusal(error, path)) {

@@ -553,7 +553,7 @@ TEST_F(InterruptedWrite, AChangeThatTheDiskCannotHoldIsRefusedNamingTheFileAndCh
                 operation.commit();
             });
         }
-        const int code = error->number() & 0xff;
+        const int code = primaryCode(error->number());
         EXPECT_TRUE(code == SQLITE_FULL || code == SQLITE_IOERR) << error->number();
         // The system's reason: a write past the limit, or one cut short there.
         const auto refusal = [&](std::errc reason) {
