@@ -30,6 +30,7 @@
 #include "server/entities/entity.h"
 #include "server/entities/generic.h"
 #include "tests/server/database/catalogue_fixture.h"
+#include "tests/server/database/file_alone.h"
 #include "tests/server/database/legacy_catalogues.h"
 #include "tests/support/child_process.h"
 #include "tests/support/file_size_limit.h"
@@ -40,11 +41,8 @@ namespace kt {
 namespace {
 
 using test::errorOf;
+using test::journalOf;
 namespace fs = std::filesystem;
-
-fs::path journalOf(const fs::path& catalogue) {
-    return catalogue.string() + "-journal";
-}
 
 // The engine's integrity check of a catalogue file, then every row of every table, table by
 // table; time stamps are masked so that catalogues written at different moments compare.
