@@ -87,9 +87,9 @@ void eachMatchingRow(std::string_view operation, const Search& search, const std
         database.confinedRows(
             sql, ReadRules{std::string(search.table), database.hostQueryTimeLimit()}, row);
     } catch (const DatabaseError& error) {
-        const int primaryCode = error.number() & 0xff;
-        if (primaryCode == SQLITE_AUTH || primaryCode == SQLITE_INTERRUPT ||
-            primaryCode == SQLITE_TOOBIG || primaryCode == SQLITE_NOMEM) {
+        const int code = primaryCode(error.number());
+        if (code == SQLITE_AUTH || code == SQLITE_INTERRUPT || code == SQLITE_TOOBIG ||
+            code == SQLITE_NOMEM) {
             throw refusedCondition(operation, error.description());
         }
         throw;

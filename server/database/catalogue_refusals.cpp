@@ -16,10 +16,6 @@ namespace {
 // the limit, give or take the clock.
 constexpr int kWholeWaitPercent = 90;
 
-int primaryCodeOf(const Error& error) {
-    return error.number() & 0xff;
-}
-
 std::string describeInUse(const std::filesystem::path& path, std::string_view refused,
                           std::chrono::milliseconds waited, std::chrono::milliseconds allowed) {
     std::string text = cannotDo(refused, path);
@@ -42,7 +38,7 @@ std::string cannotDo(std::string_view deed, const std::filesystem::path& path) {
 
 bool lockedByAnotherProgram(const Error& error) {
     // SQLITE_LOCKED comes of a conflict inside one connection (the library shares no cache).
-    return primaryCodeOf(error) == SQLITE_BUSY;
+    return primaryCode(error.number()) == SQLITE_BUSY;
 }
 
 CatalogueInUse::CatalogueInUse(int resultCode, std::filesystem::path path, std::string_view refused,
@@ -113,28 +109,34 @@ DatabaseError catalogueDamaged(const std::filesystem::path& path, const std::str
 }
 
 bool damagedFile(const Error& error) {
-    const int code = primaryCodeOf(error);
+    const int code = primaryCode(error.number());
     return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
 }
 
 bool fileFailure(const Error& error) {
-    const int code = primaryCodeOf(error);
+    const int code = primaryCode(error.number());
     return code == SQLITE_FULL || code == SQLITE_IOERR;
 }
 
-DatabaseError changeFailed(const std::filesystem::path& path, const Error& error, int systemError) {
+DatabaseError changeFailed(const std::filesystem::path& path, const Error& error, int systemError,
+                           bool putBack) {
     const bool reading =
         error.number() == SQLITE_IOERR_READ || error.number() == SQLITE_IOERR_SHORT_READ;
     // The engine keeps no error of the system's for a full disk, which it cannot tell from a
     // write cut short.
-    if (systemError == 0 && primaryCodeOf(error) == SQLITE_FULL) {
+    if (systemError == 0 && primaryCode(error.number()) == SQLITE_FULL) {
         systemError = ENOSPC;
     }
     const std::string reason =
         systemError != 0 ? std::generic_category().message(systemError) : error.description();
-    return DatabaseError(error.number(), cannotDo("change", path) + "the system could not " +
-                                             (reading ? "read" : "write") + " it (" + reason +
-                                             "), so the change was not made.");
+    return DatabaseError(error.number(),
+                         cannotDo("change", path) + "the system could not " +
+                             (reading ? "read" : "write") + " it (" + reason +
+                             "), so the change was not made" +
+                             (putBack ? "."
+                                      : "; it could not be put back either: open it again "
+                                        "where it is, once the cause is gone, before "
+                                        "copying or moving it."));
 }
 
 }  // namespace kt

@@ -81,7 +81,10 @@ bool damagedFile(const Error& error);
 bool fileFailure(const Error& error);
 // The refusal of a change that such a failure stopped: which file, the system's reason
 // (`systemError`, the errno the engine met, when it kept one) and that the change was not made.
-// The number stays the engine's.
-DatabaseError changeFailed(const std::filesystem::path& path, const Error& error, int systemError);
+// Unless `putBack`, the file could not be put back as it was: it is whole only with the journal
+// beside it, so it must be opened again where it is before it is copied or moved. The number
+// stays the engine's.
+DatabaseError changeFailed(const std::filesystem::path& path, const Error& error, int systemError,
+                           bool putBack);
 
 }  // namespace kt

@@ -27,10 +27,6 @@ constexpr std::uintmax_t kLargestQuickCheckedFile = 32 * 1024 * 1024;
 // path still leads to the file: a stat every few hundred microseconds of a long statement.
 constexpr int kInstructionsBetweenFileChecks = 10000;
 
-int primaryCode(int resultCode) {
-    return resultCode & 0xff;
-}
-
 // What `error`, met while opening the catalogue at `path`, stands for as the open's refusal.
 DatabaseError openFailure(const std::filesystem::path& path, const DatabaseError& error) {
     if (std::optional<DatabaseError> refusal = openRefusal(error, path)) {
@@ -297,6 +293,7 @@ void Database::endTransaction() noexcept {
         writeTransaction_ = false;
         // The next operation checks the file afresh.
         fileLost_ = false;
+        transactionFailed_.reset();
     }
 }
 
@@ -310,6 +307,9 @@ void Database::checkFileBeforeStatement(Access access, Clock::time_point now) {
     }
     if (fileLost_) {
         throw CatalogueMoved(path_);
+    }
+    if (transactionFailed_) {
+        throw *transactionFailed_;
     }
     if (inWriteTransaction() && !fileAtPath(FileCheck::BeforeStatement, now)) {
         abandonWrite();
@@ -351,9 +351,9 @@ void Database::abandonWrite() {
 
 void Database::raiseRefusal(const DatabaseError& error, Access access, Clock::time_point start) {
     // A refusal already made stands: a statement of the library's own run while a search
-    // hands over its rows.
+    // hands over its rows, or one after the transaction was lost.
     if (access == Access::Undo || dynamic_cast<const CatalogueInUse*>(&error) != nullptr ||
-        dynamic_cast<const CatalogueMoved*>(&error) != nullptr) {
+        dynamic_cast<const CatalogueMoved*>(&error) != nullptr || transactionFailed_) {
         return;
     }
     // The engine refuses a journal for a file that has moved; a check interrupted the statement.
@@ -366,11 +366,37 @@ void Database::raiseRefusal(const DatabaseError& error, Access access, Clock::ti
         throw ForeignJournal(path_, refused);
     }
     if (change && fileFailure(error)) {
-        throw changeFailed(path_, error, systemErrorOf(connection_.get()));
+        throw failedChange(error);
     }
     if (lockedByAnotherProgram(error)) {
         throw CatalogueInUse(error.number(), path_, refused, waitedSince(start), busyWait_);
     }
+}
+
+DatabaseError Database::failedChange(const DatabaseError& error) {
+    sqlite3* connection = connection_.get();
+    // Before any other statement overwrites the engine's note of it.
+    const int systemError = systemErrorOf(connection);
+    if (sqlite3_get_autocommit(connection) == 0) {
+        // The engine undid the failed statement alone: the transaction goes on, and its guards
+        // undo the rest.
+        return changeFailed(path_, error, systemError, true);
+    }
+    // The engine ended the whole transaction. Where it could not undo it at once (a write failed
+    // while changed pages were being moved out of memory into the file), it leaves that to the
+    // next statement: until then the file alone is damaged, only the journal beside it makes it
+    // whole, and a copy or a move of it is lost. A read undoes it now: the undoing writes only
+    // into the file's own pages and cuts the file back, so a full disk does not stop it.
+    const bool putBack = sqlite3_exec(connection, "SELECT COUNT(*) FROM sqlite_schema", nullptr,
+                                      nullptr, nullptr) == SQLITE_OK;
+    // Where the guard kept that read from the journal, another file stands at the path now: the
+    // refusal is this one, not a later statement's.
+    journalGuard_.refusedJournal();
+    DatabaseError refusal = changeFailed(path_, error, systemError, putBack);
+    if (inTransaction()) {
+        transactionFailed_ = refusal;
+    }
+    return refusal;
 }
 
 void Database::runToEnd(Statement& statement) {

@@ -48,7 +48,11 @@ namespace kt {
 //
 // A statement that another program's lock stops fails with CatalogueInUse; a change that a full
 // disk or another error of the system stops fails naming the file and the system's reason
-// (changeFailed). The refusals are in catalogue_refusals.h.
+// (changeFailed). By then the file is as it was, whole on its own with no journal beside it,
+// unless the transaction goes on (the engine undid only the failed statement) or the undoing
+// itself failed, which the refusal then says. Where the engine undid the whole transaction, every
+// statement after it fails the same way until the outermost transaction ends. The refusals are
+// in catalogue_refusals.h.
 class Database {
 public:
     // How long a host's query may run unless told otherwise. A search holds the file's read
@@ -150,9 +154,9 @@ private:
     decltype(auto) run(Access access, std::string_view sql, const Body& body);
     // Runs ROLLBACK, ROLLBACK TO or RELEASE for a transaction that ends uncommitted.
     void undo(std::string_view sql);
-    // Refuses the statement about to run, at `now`, when the opened file was lost to this
-    // transaction, or, inside a write transaction, when a check is due and finds the path
-    // leading elsewhere.
+    // Refuses the statement about to run, at `now`, when the opened file or the whole
+    // transaction was lost to this transaction, or, inside a write transaction, when a check is
+    // due and finds the path leading elsewhere.
     void checkFileBeforeStatement(Access access, Clock::time_point now);
     // The engine's progress handler: interrupts a statement of a write transaction when a
     // check is due and finds the path leading elsewhere.
@@ -169,6 +173,9 @@ private:
     // file moved, another file's journal beside the path, another program's lock, or a change
     // that the system failed. Returns for any other error.
     void raiseRefusal(const DatabaseError& error, Access access, Clock::time_point start);
+    // The refusal of a change that `error`, a failure of the system's, stopped, once the engine
+    // has finished undoing it in the file.
+    DatabaseError failedChange(const DatabaseError& error);
     // Runs `search` once more after this connection rolled back the journal that stopped it.
     void searchPastHotJournal(const std::function<void()>& search, const bool& rowsHandedOver);
     // What makes the open file unsound, or empty: pages missing at its end, or the first
@@ -201,6 +208,9 @@ private:
     bool writeTransaction_ = false;
     // Set once a write found the file gone, until the outermost transaction ends.
     bool fileLost_ = false;
+    // Set once the engine undid the whole transaction after a failure of the system's, until the
+    // outermost transaction ends: the refusal that every statement after it repeats.
+    std::optional<DatabaseError> transactionFailed_;
     Clock::time_point lastFileCheck_;
     std::chrono::milliseconds hostQueryTimeLimit_ = kDefaultHostQueryTimeLimit;
     BeforeFileCheck beforeFileCheck_;

@@ -38,6 +38,12 @@ public:
     DatabaseError(int resultCode, const std::string& message);
 };
 
+// The engine's primary result code within an extended one: SQLITE_IOERR for
+// SQLITE_IOERR_WRITE, SQLITE_BUSY for SQLITE_BUSY_SNAPSHOT.
+constexpr int primaryCode(std::int32_t resultCode) {
+    return resultCode & 0xff;
+}
+
 // A catalogue error: objectError(n) with the given description.
 Error catalogueError(int n, const std::string& description,
                      std::string source = std::string(kServerSource));

@@ -45,10 +45,6 @@ bool isPlainFunction(std::string_view name) {
         kPlainFunctions, [&](std::string_view plain) { return equalsIgnoringCase(plain, name); });
 }
 
-int primaryCode(int resultCode) {
-    return resultCode & 0xff;
-}
-
 void limitSearches(sqlite3* connection) {
     sqlite3_limit(connection, SQLITE_LIMIT_SQL_LENGTH, Confinement::kLongestQuery);
     sqlite3_limit(connection, SQLITE_LIMIT_EXPR_DEPTH, Confinement::kDeepestExpression);

@@ -167,7 +167,7 @@ TEST_F(DatabaseOpen, RefusesADamagedCatalogueNamingTheFileAndTheDamage) {
         writeFile(path, bytes);
 
         const Error error = errorOf([&] { Database::open(path); });
-        EXPECT_EQ(error.number() & 0xff, SQLITE_CORRUPT);
+        EXPECT_EQ(primaryCode(error.number()), SQLITE_CORRUPT);
         EXPECT_TRUE(error.description().starts_with("Cannot open the catalogue \"" + path.string() +
                                                     "\": the file is damaged: "))
             << error.description();

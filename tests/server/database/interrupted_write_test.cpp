@@ -1,8 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -32,8 +30,10 @@
 #include "server/entities/entity.h"
 #include "server/entities/generic.h"
 #include "tests/server/database/catalogue_fixture.h"
+#include "tests/server/database/file_alone.h"
 #include "tests/server/database/legacy_catalogues.h"
 #include "tests/support/child_process.h"
+#include "tests/support/file_size_limit.h"
 
 // Writes that another file renamed over the catalogue, a move, a deletion or a crash interrupts.
 
@@ -41,11 +41,8 @@ namespace kt {
 namespace {
 
 using test::errorOf;
+using test::journalOf;
 namespace fs = std::filesystem;
-
-fs::path journalOf(const fs::path& catalogue) {
-    return catalogue.string() + "-journal";
-}
 
 // The engine's integrity check of a catalogue file, then every row of every table, table by
 // table; time stamps are masked so that catalogues written at different moments compare.
@@ -479,41 +476,6 @@ TEST_F(InterruptedWrite, NothingRollsTheJournalOfAFileRenamedOverItsCatalogueInt
     }
 }
 
-// While it lives, no file of this process grows past `bytes`, as on a full disk: a write past
-// it fails, the signal that would end the process ignored.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(std::uintmax_t bytes) {
-        struct sigaction ignore {};
-        ignore.sa_handler = SIG_IGN;
-        if (::getrlimit(RLIMIT_FSIZE, &before_) != 0 ||
-            ::sigaction(SIGXFSZ, &ignore, &signalBefore_) != 0) {
-            return;
-        }
-        rlimit limited = before_;
-        limited.rlim_cur = static_cast<rlim_t>(bytes);
-        inForce_ = ::setrlimit(RLIMIT_FSIZE, &limited) == 0;
-        if (!inForce_) {
-            ::sigaction(SIGXFSZ, &signalBefore_, nullptr);
-        }
-    }
-    ~FileSizeLimit() {
-        if (inForce_) {
-            ::setrlimit(RLIMIT_FSIZE, &before_);
-            ::sigaction(SIGXFSZ, &signalBefore_, nullptr);
-        }
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-    bool inForce() const { return inForce_; }
-
-private:
-    rlimit before_{};
-    struct sigaction signalBefore_ {};
-    bool inForce_ = false;
-};
-
 // A change that the disk cannot hold, whether its journal or the catalogue file could not grow,
 // is refused naming the file and the system's reason; the catalogue stays as it was, and the
 // next change goes through once there is room.
@@ -541,7 +503,7 @@ TEST_F(InterruptedWrite, AChangeThatTheDiskCannotHoldIsRefusedNamingTheFileAndCh
         global_db().OpenDB(catalogue_.string());
         std::optional<Error> error;
         {
-            const FileSizeLimit limit(room.bytes(catalogue_));
+            const vrn::testing::FileSizeLimit limit(room.bytes(catalogue_));
             if (!limit.inForce()) {
                 GTEST_SKIP() << "The size of the files this process writes cannot be limited here.";
             }
@@ -553,7 +515,7 @@ TEST_F(InterruptedWrite, AChangeThatTheDiskCannotHoldIsRefusedNamingTheFileAndCh
                 operation.commit();
             });
         }
-        const int code = error->number() & 0xff;
+        const int code = primaryCode(error->number());
         EXPECT_TRUE(code == SQLITE_FULL || code == SQLITE_IOERR) << error->number();
         // The system's reason: a write past the limit, or one cut short there.
         const auto refusal = [&](std::errc reason) {
