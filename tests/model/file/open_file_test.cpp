@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 
 #include "model/file/matrix_file_error.h"
 #include "model/vrn_state.h"
 #include "tests/model/file/file_fixture.h"
+#include "tests/support/file_size_limit.h"
 
 namespace vrn::testing {
 namespace {
@@ -80,17 +79,13 @@ TEST_F(OpenFileTest, AFailedSaveLeavesTheOldFileAndReportsIt) {
 
     std::int16_t file = 0;
     document->OpenFile(path.string(), file, "Output");
-    // The file system refuses anything beyond 4 KB, as a full disk would.
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    ::getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 4096;
-    ::setrlimit(RLIMIT_FSIZE, &small);
     std::string title;
-    const std::string error = ErrorOf([&] { document->Save(file, false); }, &title);
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    std::string error;
+    {
+        // The file system refuses anything beyond 4 KB, as a full disk would.
+        const testing::FileSizeLimit full(4096);
+        error = ErrorOf([&] { document->Save(file, false); }, &title);
+    }
     document->CloseFile(file);
 
     EXPECT_EQ(error.rfind("Saving '" + path.string() + "' failed: ", 0), 0u) << error;
