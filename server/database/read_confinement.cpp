@@ -110,6 +110,7 @@ public:
         confinement_.rules_ = &rules;
         confinement_.watchdog_ = &watchdog_;
         confinement_.refusal_.clear();
+        confinement_.journalGuard_.refusedJournal();  // a refusal before this search is not its
         confinement_.functionCalls_ = 0;
         sqlite3_busy_timeout(confinement_.connection(), static_cast<int>(rules.timeLimit.count()));
         confinement_.files_.startSearch();
@@ -194,6 +195,8 @@ Confinement::Confinement(const CatalogueFile& file, std::filesystem::path shownP
     if (const auto searched = openedCatalogueFile(opened); !searched || !searched->sameFile(file)) {
         throw catalogueReplaced(catalogue_);
     }
+    // Nothing has been read yet: the first search looks for a journal under the guard.
+    journalGuard_.guard(file);
     limitSearches(opened);
     // Sorting, grouping and subqueries keep what passes the engine's caches in temporary files,
     // which the search's file layer holds in memory within its budget; kept in the engine's
@@ -230,6 +233,9 @@ void Confinement::run(std::string_view sql, const ReadRules& rules,
         // A statement of the library's own, run while the rows are handed over, met the lock.
         throw;
     } catch (const DatabaseError& error) {
+        if (journalGuard_.refusedJournal()) {
+            throw ForeignJournal(catalogue_, "search");
+        }
         // The engine reports some refusals as plain errors ("not authorized to use function").
         if (!refusal_.empty()) {
             throw DatabaseError(SQLITE_AUTH, refusal_);
