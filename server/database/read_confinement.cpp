@@ -67,6 +67,17 @@ std::string megabytes(std::int64_t bytes) {
     return std::to_string(bytes / (1024 * 1024)) + " MB";
 }
 
+// The bound of the search's temporary files stopped it.
+DatabaseError tooMuchTemporaryStorage() {
+    return DatabaseError(SQLITE_NOMEM,
+                         "The search needs more than the " +
+                             megabytes(Confinement::kTemporaryStorage) +
+                             " of temporary storage that the server allows one search for "
+                             "sorting, grouping, DISTINCT and subqueries. Narrow the condition, or "
+                             "split the search into smaller ones.");
+}
+
+// The engine itself ran out of memory for the search.
 DatabaseError tooMuchMemory() {
     return DatabaseError(SQLITE_NOMEM,
                          "The search needs more than the " + megabytes(Confinement::kMostMemory) +
@@ -127,12 +138,13 @@ public:
 
     bool expired() const { return watchdog_.expired(); }
     std::chrono::steady_clock::time_point start() const { return start_; }
-    // The refusal of a search that used more than kMostMemory, as far as can be told now:
-    // its temporary storage past its budget, or the engine's count past the rest.
+    // The refusal of a search that used more memory than it may, as far as can be told now,
+    // naming the bound it passed: its temporary storage past kTemporaryStorage, or the engine's
+    // count past the rest of kMostMemory.
     std::optional<DatabaseError> memoryRefusal() const {
         const SearchFiles& files = confinement_.files_;
         if (files.refused()) {
-            return tooMuchMemory();
+            return tooMuchTemporaryStorage();
         }
         if (memory_.passed(files.peak())) {
             return countedPastMemory();
