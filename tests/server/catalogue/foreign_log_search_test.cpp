@@ -15,8 +15,6 @@
 #include "server/database/catalogue_refusals.h"
 #include "server/database/database.h"
 #include "server/database/db.h"
-#include "server/database/entity_insert.h"
-#include "server/database/transaction.h"
 #include "server/entities/entities.h"
 #include "tests/server/database/catalogue_fixture.h"
 #include "tests/support/child_process.h"
@@ -32,6 +30,19 @@ constexpr int kWritten = 2530;
 constexpr std::string_view kWrittenRows = "ent_name LIKE 'W%'";
 // The one row that only the catalogue opened holds.
 constexpr std::string_view kOpenedRow = "ent_name = 'Opened'";
+
+// SQL that adds `count` live entities, numbered i from 1, keyed `keys` + i and named by the
+// expression `name` of i.
+std::string entitiesAdded(int keys, int count, std::string_view name) {
+    const std::string key = "(" + std::to_string(keys) + " + i)";
+    return "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+           std::to_string(count) +
+           ") INSERT INTO Entity (ent_id, ent_name, ent_contact, ent_deleted, ent_unique_id, "
+           "ent_last_modified, ent_type, ent_cache_spec_count, ent_cache_decomp_count, "
+           "ent_cache_bundle_count) SELECT " +
+           key + ", " + std::string(name) + ", 'tester', 0, 'PIF' || " + key +
+           ", '01-01-2001 00:00:00', 1, 0, 0, 0 FROM n";
+}
 
 // Another program that, once told, opens whatever file the path names in write-ahead-log mode,
 // writes kWritten rows and commits them, leaving them in the log (too few pages for the engine
@@ -62,14 +73,8 @@ private:
             return 1;
         }
         sqlite3* connection = nullptr;
-        const std::string sql =
-            "PRAGMA journal_mode = WAL; BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT "
-            "i + 1 FROM n WHERE i < " +
-            std::to_string(kWritten) +
-            ") INSERT INTO Entity (ent_id, ent_name, ent_contact, ent_deleted, ent_unique_id, "
-            "ent_last_modified, ent_type, ent_cache_spec_count, ent_cache_decomp_count, "
-            "ent_cache_bundle_count) SELECT 100000 + i, 'W ' || i, 'tester', 0, 'W' || i, "
-            "'01-01-2001 00:00:00', 1, 0, 0, 0 FROM n; COMMIT;";
+        const std::string sql = "PRAGMA journal_mode = WAL; BEGIN; " +
+                                entitiesAdded(100000, kWritten, "'W ' || i") + "; COMMIT;";
         const bool written =
             sqlite3_open_v2(path.c_str(), &connection, SQLITE_OPEN_READWRITE, nullptr) ==
                 SQLITE_OK &&
@@ -99,13 +104,7 @@ protected:
         }
         CreateCatalogue(catalogue_);
         CreateCatalogue(other_);
-        const auto database = Database::open(catalogue_);
-        Transaction operation(*database);
-        NewEntity entity;
-        entity.name = "Opened";
-        entity.contact = "tester";
-        insertEntity(*database, entity);
-        operation.commit();
+        Database::open(catalogue_)->execute(entitiesAdded(90000, 1, "'Opened'"));
     }
 
     std::int32_t found(std::string_view condition) {
