@@ -52,7 +52,7 @@ std::string entitiesAdded(int keys, int count, std::string_view name) {
 class LogWriter {
 public:
     explicit LogWriter(const fs::path& path)
-        : child_([path] { return write(path); }, {.captureOutput = true, .feedInput = true}) {}
+        : child_([path] { return run(path); }, {.captureOutput = true, .feedInput = true}) {}
 
     // Writes and commits; the child's word.
     std::string commit() {
@@ -67,7 +67,7 @@ public:
     void kill() { child_.kill(); }
 
 private:
-    static int write(const fs::path& path) {
+    static int run(const fs::path& path) {
         char told = 0;
         if (::read(STDIN_FILENO, &told, 1) != 1) {
             return 1;
@@ -121,18 +121,20 @@ protected:
     // Both searches, and a read of the library's own, are refused as reading another file's
     // journal, each naming the catalogue and its deed.
     void expectRefused() {
-        const std::function<void()> deeds[] = {
-            [&] { found(kWrittenRows); },
-            [&] { names(kWrittenRows); },
-            [&] { found(kOpenedRow); },
-            [&] { ktdb_.GetEntitiesByName("Opened"); },
+        struct Deed {
+            std::string_view refused;
+            std::function<void()> run;
         };
-        const std::string_view refused[] = {"search", "search", "search", "read"};
-        for (std::size_t i = 0; i < std::size(deeds); ++i) {
-            SCOPED_TRACE(i);
-            const Error error = errorOf(deeds[i]);
+        const Deed deeds[] = {
+            {"search", [&] { found(kWrittenRows); }},
+            {"search", [&] { names(kWrittenRows); }},
+            {"search", [&] { found(kOpenedRow); }},
+            {"read", [&] { ktdb_.GetEntitiesByName("Opened"); }},
+        };
+        for (const Deed& deed : deeds) {
+            const Error error = errorOf(deed.run);
             EXPECT_EQ(error.number(), SQLITE_READONLY_ROLLBACK);
-            EXPECT_EQ(error.description(), ForeignJournal(catalogue_, refused[i]).description());
+            EXPECT_EQ(error.description(), ForeignJournal(catalogue_, deed.refused).description());
         }
     }
 
