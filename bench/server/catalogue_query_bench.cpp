@@ -4,7 +4,8 @@
 // searches that find 11,111 entities, by a range of names and by a LIKE pattern (goal: at most
 // twice its floor, the same search in plain SQL on a connection of its own: prepare, step and
 // read the same columns), and what the check of the catalogue's path against another file's
-// journal costs a read outside a transaction (beside the same read without it).
+// journal costs a read outside a transaction and a search (beside the same read or search
+// without it).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -24,6 +25,7 @@
 #include "server/database/db.h"
 #include "server/database/entity_insert.h"
 #include "server/database/journal_guard.h"
+#include "server/database/read_confinement.h"
 #include "server/database/transaction.h"
 #include "server/entities/entities.h"
 
@@ -276,16 +278,27 @@ private:
     sqlite3* connection_ = nullptr;
 };
 
+// Another connection's write while the object lives, when the benchmark's argument asks for a
+// journal beside the path.
+class JournalAsAsked {
+public:
+    explicit JournalAsAsked(benchmark::State& state) {
+        if (state.range(0) != 0) {
+            write_.emplace();
+        }
+        const auto journal = LargeCatalogue::shared().path().string() + "-journal";
+        if (std::filesystem::exists(journal) != write_.has_value()) {
+            state.SkipWithError("the journal is not as the benchmark needs it");
+        }
+    }
+
+private:
+    std::optional<OpenWrite> write_;
+};
+
 void readRows(benchmark::State& state, bool guarded) {
     RowReader reader(guarded);
-    std::optional<OpenWrite> write;
-    if (state.range(0) != 0) {
-        write.emplace();
-    }
-    const auto journal = LargeCatalogue::shared().path().string() + "-journal";
-    if (std::filesystem::exists(journal) != write.has_value()) {
-        state.SkipWithError("the journal is not as the benchmark needs it");
-    }
+    const JournalAsAsked journal(state);
     runLookups(state, [&](int i) {
         if (!reader.read(i + 1)) {
             state.SkipWithError("not found");
@@ -297,6 +310,52 @@ void ReadOutsideATransactionThroughTheJournalGuard(benchmark::State& state) {
 }
 void ReadOutsideATransaction_Floor(benchmark::State& state) {
     readRows(state, false);
+}
+
+// A host's search reads through the same guard, on the searches' own connection. Its cost: a
+// search of one row by its key as RunQuery runs it (Database::confinedSnapshot: prepared anew,
+// under the search's bounds), beside the same statement prepared and run on a read-only
+// connection of the engine's default layer (the floor); with no journal beside the path (Arg 0)
+// and while another connection's write keeps its journal there (Arg 1: each search checks the
+// path once).
+std::string searchOfRow(int key) {
+    return "WITH Entity AS (SELECT * FROM main.Entity WHERE ent_deleted = 0) SELECT * FROM Entity "
+           "WHERE (ent_id = " +
+           std::to_string(key) + ")";
+}
+
+void SearchOfOneRowThroughTheJournalGuard(benchmark::State& state) {
+    kt::Database& database = kt::global_db().database();
+    const kt::ReadRules rules{"Entity", kt::Database::kDefaultHostQueryTimeLimit};
+    const JournalAsAsked journal(state);
+    runLookups(state, [&](int i) {
+        if (database.confinedSnapshot(searchOfRow(i + 1), rules).eof()) {
+            state.SkipWithError("not found");
+        }
+    });
+}
+
+void SearchOfOneRow_Floor(benchmark::State& state) {
+    sqlite3* connection = nullptr;
+    sqlite3_open_v2(LargeCatalogue::shared().path().c_str(), &connection, SQLITE_OPEN_READONLY,
+                    nullptr);
+    const JournalAsAsked journal(state);
+    runLookups(state, [&](int i) {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(connection, searchOfRow(i + 1).c_str(), -1, &statement, nullptr);
+        std::size_t columns = 0;
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            for (int column = 0; column < sqlite3_column_count(statement); ++column) {
+                benchmark::DoNotOptimize(sqlite3_column_text(statement, column));
+                ++columns;
+            }
+        }
+        sqlite3_finalize(statement);
+        if (columns == 0) {
+            state.SkipWithError("not found");
+        }
+    });
+    sqlite3_close(connection);
 }
 
 void CheckOfThePathAlone(benchmark::State& state) {
@@ -317,6 +376,8 @@ BENCHMARK(RunQueryOfANamePattern)->Unit(benchmark::kMillisecond);
 BENCHMARK(FloorOfANamePattern)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadOutsideATransactionThroughTheJournalGuard)->Arg(0)->Arg(1);
 BENCHMARK(ReadOutsideATransaction_Floor)->Arg(0)->Arg(1);
+BENCHMARK(SearchOfOneRowThroughTheJournalGuard)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SearchOfOneRow_Floor)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(CheckOfThePathAlone);
 
 }  // namespace

@@ -240,6 +240,9 @@ void Database::searchPastHotJournal(const std::function<void()>& search,
     try {
         search();
         return;
+    } catch (const ForeignJournal&) {
+        // Another file's journal: not for this connection to roll back either.
+        throw;
     } catch (const DatabaseError& error) {
         if (error.number() != SQLITE_READONLY_ROLLBACK || rowsHandedOver) {
             throw;

@@ -41,10 +41,11 @@ namespace kt {
 // through the journal it opened (which then leaves the path) and fails with CatalogueMoved; so
 // does every statement after it until the outermost transaction ends.
 //
-// Likewise the connection never rolls back a journal found beside the path while the path leads
-// to another file (JournalGuard): a statement that meets one, a read or BEGIN with no
-// transaction open, or a statement of the open, fails with ForeignJournal, which names the
-// file and the deed.
+// Likewise the connection never rolls back a journal, nor reads a write-ahead log, found beside
+// the path while the path leads to another file (JournalGuard): a statement that meets one, a
+// read or BEGIN with no transaction open, or a statement of the open, fails with ForeignJournal,
+// which names the file and the deed. The searches' connection is guarded alike and refused the
+// same way.
 //
 // A statement that another program's lock stops fails with CatalogueInUse; a change that a full
 // disk or another error of the system stops fails naming the file and the system's reason
@@ -120,7 +121,8 @@ public:
     // row. It is prepared for this run only and never cached (see Confinement for its errors).
     // A search that meets the journal of another program's unfinished write, which its own
     // read-only connection cannot roll back, has this connection roll it back and runs again;
-    // when that fails it is refused, naming the file.
+    // when that fails it is refused, naming the file. One that meets another file's journal or
+    // log beside the path is refused at once (ForeignJournal).
     Recordset confinedSnapshot(std::string_view sql, const ReadRules& rules);
     // The same, handing each row to `row` as it is read instead of keeping them all.
     void confinedRows(std::string_view sql, const ReadRules& rules,

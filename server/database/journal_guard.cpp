@@ -52,8 +52,8 @@ bool JournalGuard::foreign(std::string_view name) {
 }
 
 int JournalGuard::access(sqlite3_vfs* vfs, const char* name, int flags, int* result) {
-    sqlite3_vfs* system = FileLayer::systemOf(vfs);
-    const int code = system->xAccess(system, name, flags, result);
+    sqlite3_vfs* below = FileLayer::belowOf(vfs);
+    const int code = below->xAccess(below, name, flags, result);
     if (code == SQLITE_OK && *result != 0 && guardOf(vfs).foreign(name)) {
         *result = 0;
         return SQLITE_READONLY_ROLLBACK;
@@ -63,14 +63,22 @@ int JournalGuard::access(sqlite3_vfs* vfs, const char* name, int flags, int* res
 
 int JournalGuard::open(sqlite3_vfs* vfs, const char* name, sqlite3_file* opened, int flags,
                        int* openedFlags) {
-    sqlite3_vfs* system = FileLayer::systemOf(vfs);
-    const int code = system->xOpen(system, name, opened, flags, openedFlags);
-    // A journal opened as it is, not made anew for a write, is one to be rolled back: the file
-    // now open is the one that was beside the opened file's path while it was opened. (Not
-    // SQLITE_CANTOPEN, which the engine takes for a journal to roll back all the same.)
+    // A journal opened as it is, not made anew for a write, is one to be rolled back; a log is
+    // read. The file now open is the one that was beside the opened file's path while it was
+    // opened. (Not SQLITE_CANTOPEN, which the engine takes for a journal to roll back all the
+    // same.)
     const bool existingJournal =
         (flags & SQLITE_OPEN_MAIN_JOURNAL) != 0 && (flags & SQLITE_OPEN_CREATE) == 0;
-    if (code == SQLITE_OK && existingJournal && name != nullptr && guardOf(vfs).foreign(name)) {
+    const bool log = (flags & SQLITE_OPEN_WAL) != 0 && name != nullptr;
+    // The engine opens a log to be made if need be: none is made beside another file.
+    if (log && guardOf(vfs).foreign(name)) {
+        opened->pMethods = nullptr;
+        return SQLITE_READONLY_ROLLBACK;
+    }
+    sqlite3_vfs* below = FileLayer::belowOf(vfs);
+    const int code = below->xOpen(below, name, opened, flags, openedFlags);
+    if (code == SQLITE_OK && (existingJournal || log) && name != nullptr &&
+        guardOf(vfs).foreign(name)) {
         opened->pMethods->xClose(opened);
         opened->pMethods = nullptr;
         return SQLITE_READONLY_ROLLBACK;

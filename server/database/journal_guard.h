@@ -14,18 +14,21 @@ namespace kt {
 
 class FileLayer;
 
-// The file layer of the library's own connection to a catalogue: the engine's default one, except
-// that the engine never finds a journal or write-ahead log named after the catalogue's path while
-// that path leads to another file than the one opened. Such a journal is the other file's, left
-// by a program that stopped part way through changing it: rolled back into the opened file, it
-// would damage both files.
+// The file layer of the library's connections to a catalogue, its own and its searches' (under
+// SearchFiles): the engine's default one, except that the engine never finds a journal or
+// write-ahead log named after the catalogue's path while that path leads to another file than the
+// one opened. Such a journal is the other file's, left by a program that stopped part way through
+// changing it: rolled back into the opened file, it would damage both files. Such a log holds
+// the other file's committed pages, which the engine would read in place of the opened file's,
+// whatever that file's own header says.
 //
-// The engine looks for a journal each time it takes a read lock with no transaction open (every
-// read outside a transaction, BEGIN, the first statement of an open) and, when it finds one,
-// opens it, takes the file's write lock and rolls it back. The layer checks the path at the very
-// look, once the journal is found, and once more when the engine has opened it to roll it back:
-// a move between a check and the engine's look, or between the look and the rollback, lets no
-// other file's journal through. When no journal is there, the layer checks nothing.
+// The engine looks for a journal, and then for a log, each time it takes a read lock with no
+// transaction open (every read outside a transaction, BEGIN, the first statement of an open, and
+// every search). When it finds a journal, it opens it, takes the file's write lock and rolls it
+// back; when it finds a log, it opens it and reads from it. The layer checks the path at the very
+// look, once the journal or log is found, and once more when the engine has opened it: a move
+// between a check and the engine's look, or between the look and the open, lets no other file's
+// journal or log through. When neither is there, the layer checks nothing.
 //
 // A refused look fails the statement with SQLITE_READONLY_ROLLBACK; refusedJournal() tells it
 // from the engine's own. Until guard() names the file, the layer refuses nothing.

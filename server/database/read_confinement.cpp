@@ -63,6 +63,17 @@ std::string megabytes(std::int64_t bytes) {
     return std::to_string(bytes / (1024 * 1024)) + " MB";
 }
 
+// The bound of the search's temporary files stopped it.
+DatabaseError tooMuchTemporaryStorage() {
+    return DatabaseError(SQLITE_NOMEM,
+                         "The search needs more than the " +
+                             megabytes(Confinement::kTemporaryStorage) +
+                             " of temporary storage that the server allows one search for "
+                             "sorting, grouping, DISTINCT and subqueries. Narrow the condition, or "
+                             "split the search into smaller ones.");
+}
+
+// The engine itself ran out of memory for the search.
 DatabaseError tooMuchMemory() {
     return DatabaseError(SQLITE_NOMEM,
                          "The search needs more than the " + megabytes(Confinement::kMostMemory) +
@@ -106,6 +117,7 @@ public:
         confinement_.rules_ = &rules;
         confinement_.watchdog_ = &watchdog_;
         confinement_.refusal_.clear();
+        confinement_.journalGuard_.refusedJournal();  // a refusal before this search is not its
         confinement_.functionCalls_ = 0;
         sqlite3_busy_timeout(confinement_.connection(), static_cast<int>(rules.timeLimit.count()));
         confinement_.files_.startSearch();
@@ -122,12 +134,13 @@ public:
 
     bool expired() const { return watchdog_.expired(); }
     std::chrono::steady_clock::time_point start() const { return start_; }
-    // The refusal of a search that used more than kMostMemory, as far as can be told now:
-    // its temporary storage past its budget, or the engine's count past the rest.
+    // The refusal of a search that used more memory than it may, as far as can be told now,
+    // naming the bound it passed: its temporary storage past kTemporaryStorage, or the engine's
+    // count past the rest of kMostMemory.
     std::optional<DatabaseError> memoryRefusal() const {
         const SearchFiles& files = confinement_.files_;
         if (files.refused()) {
-            return tooMuchMemory();
+            return tooMuchTemporaryStorage();
         }
         if (memory_.passed(files.peak())) {
             return countedPastMemory();
@@ -190,6 +203,8 @@ Confinement::Confinement(const CatalogueFile& file, std::filesystem::path shownP
     if (const auto searched = openedCatalogueFile(opened); !searched || !searched->sameFile(file)) {
         throw catalogueReplaced(catalogue_);
     }
+    // Nothing has been read yet: the first search looks for a journal under the guard.
+    journalGuard_.guard(file);
     limitSearches(opened);
     // Sorting, grouping and subqueries keep what passes the engine's caches in temporary files,
     // which the search's file layer holds in memory within its budget; kept in the engine's
@@ -226,6 +241,9 @@ void Confinement::run(std::string_view sql, const ReadRules& rules,
         // A statement of the library's own, run while the rows are handed over, met the lock.
         throw;
     } catch (const DatabaseError& error) {
+        if (journalGuard_.refusedJournal()) {
+            throw ForeignJournal(catalogue_, "search");
+        }
         // The engine reports some refusals as plain errors ("not authorized to use function").
         if (!refusal_.empty()) {
             throw DatabaseError(SQLITE_AUTH, refusal_);

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "server/database/journal_guard.h"
 #include "server/database/recordset.h"
 #include "server/database/search_files.h"
 #include "server/database/search_functions.h"
@@ -31,7 +32,9 @@ struct ReadRules {
 // Keeps SQL from outside inside its rules. It runs on a read-only connection of its own to the
 // catalogue file, opened with the library's own and held to the same file, which never runs the
 // library's own statements: its limits, its gatekeeper and its functions hold for searches
-// alone, and stopping a search cannot touch the library's work. Every search is bounded:
+// alone, and stopping a search cannot touch the library's work. Like the library's own
+// connection, it reads the file through a JournalGuard: a search never reads a journal or log
+// that stands beside the path while the path leads to another file. Every search is bounded:
 // - its text is at most kLongestQuery bytes, its expressions at most kDeepestExpression deep;
 // - no row it reads and no value it makes is longer than kLongestValue;
 // - it calls at most kMostFunctionCalls functions, each of which does work in proportion to
@@ -74,8 +77,9 @@ public:
     // rules and returns its rows. A refusal fails with SQLITE_AUTH and says what was refused;
     // running past the time limit fails with SQLITE_INTERRUPT, a value past the longest with
     // SQLITE_TOOBIG and memory past the most with SQLITE_NOMEM (even once every row was
-    // read: the engine may have held it only for a moment), each naming the limit; a lock
-    // held by another program fails with CatalogueInUse.
+    // read: the engine may have held it only for a moment), each naming the limit that stopped
+    // it; a lock held by another program fails with CatalogueInUse, another file's journal or
+    // log beside the path with ForeignJournal.
     Recordset snapshot(std::string_view sql, const ReadRules& rules);
     // The same, handing each row to `row` as it is read (Recordset::readEach) instead of
     // keeping them all.
@@ -108,8 +112,9 @@ private:
     int refusal(std::string reason);
 
     std::filesystem::path catalogue_;
-    SearchFiles files_{kTemporaryStorage};
-    std::unique_ptr<sqlite3, Closer> connection_;  // after files_: closed before they go
+    JournalGuard journalGuard_;
+    SearchFiles files_{kTemporaryStorage, journalGuard_.name()};  // over the guard
+    std::unique_ptr<sqlite3, Closer> connection_;  // after both: closed before they go
     bool cacheSized_ = false;
     // Set while a confined run goes on.
     const ReadRules* rules_ = nullptr;

@@ -170,12 +170,12 @@ constexpr sqlite3_io_methods kMemoryFileMethods = {
 };
 // clang-format on
 
-// Opens the catalogue and its journals through the default layer, every other file in memory.
+// Opens the catalogue and its journals through the layer below, every other file in memory.
 int openFile(sqlite3_vfs* vfs, const char* name, sqlite3_file* opened, int flags,
              int* openedFlags) {
     if (name != nullptr && (flags & kTemporaryFiles) == 0) {
-        sqlite3_vfs* system = FileLayer::systemOf(vfs);
-        return system->xOpen(system, name, opened, flags, openedFlags);
+        sqlite3_vfs* below = FileLayer::belowOf(vfs);
+        return below->xOpen(below, name, opened, flags, openedFlags);
     }
     auto* memory = reinterpret_cast<OpenMemoryFile*>(opened);
     memory->base.pMethods = nullptr;
@@ -193,10 +193,10 @@ int openFile(sqlite3_vfs* vfs, const char* name, sqlite3_file* opened, int flags
 
 }  // namespace
 
-SearchFiles::SearchFiles(std::int64_t budget)
+SearchFiles::SearchFiles(std::int64_t budget, const char* below)
     : budget_(budget),
       layer_(std::make_unique<FileLayer>(
-          "kt-search-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)), this)) {
+          "kt-search-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)), this, below)) {
     sqlite3_vfs& vfs = layer_->vfs();
     vfs.szOsFile = std::max<int>(vfs.szOsFile, sizeof(OpenMemoryFile));
     vfs.xOpen = &openFile;

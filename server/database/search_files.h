@@ -9,7 +9,8 @@ class FileLayer;
 
 // The files of one search connection, as the engine sees them through a file layer of the
 // library's own. The catalogue and its journals are the system's files, reached through the
-// engine's default file layer as by any other connection. Every temporary file the engine makes
+// registered layer named `below` (the search connection's JournalGuard), or through the engine's
+// default layer as by any other connection. Every temporary file the engine makes
 // for a search (sorting, DISTINCT, GROUP BY, subqueries, statement journals) stays in memory of
 // the library's own instead, and together they hold at most `budget` bytes: a write past it
 // fails with SQLITE_FULL, which ends the statement. Nothing else sees the budget: the layer is
@@ -17,7 +18,8 @@ class FileLayer;
 // only a connection opened with that name uses it. That connection must be closed first.
 class SearchFiles {
 public:
-    explicit SearchFiles(std::int64_t budget);
+    // `below` must outlive the object.
+    explicit SearchFiles(std::int64_t budget, const char* below = nullptr);
     ~SearchFiles();
     SearchFiles(const SearchFiles&) = delete;
     SearchFiles& operator=(const SearchFiles&) = delete;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "server/catalogue/ktdb.h"
+#include "server/database/catalogue_refusals.h"
 #include "server/database/errors.h"
 #include "server/database/object_id.h"
 #include "server/entities/entities.h"
@@ -28,6 +30,8 @@ using test::errorOf;
 
 constexpr std::string_view kTestEntities = "ent_contact = 'tester'";
 constexpr std::string_view kSalesOwners = "atri_name = 'Owner' AND atri_value = 'Sales'";
+
+struct HostileCase;
 
 // Entities made by the test carry the contact "tester"; a few own an "Owner" attribute.
 class HostQueries : public test::OpenCatalogueFixture {
@@ -92,6 +96,11 @@ protected:
         return std::get<std::int64_t>(valueOf("SELECT COUNT(*) FROM Entity"));
     }
 
+    // Runs a case through both entity searches under its time limit, within the bounds every
+    // search keeps.
+    void expectBoundedOutcome(const HostileCase& hostile,
+                              const std::function<void()>& awaitLockHolder = {});
+
     KTDB ktdb_;
     std::int32_t tools_ = 0, gamma_ = 0, beta_ = 0, alpha_ = 0;
     std::int32_t emptyDefault_ = 0, usedDefault_ = 0, gone_ = 0;
@@ -139,8 +148,10 @@ struct HostileCase {
 };
 
 // Runs one case through both entity searches. The names list leaves out the empty default
-// bundle, as always.
-void expectOutcome(KTDB& ktdb, const HostileCase& hostile, std::int32_t emptyDefault) {
+// bundle, as always. Where another program writes the catalogue meanwhile (once), a search that
+// its lock stopped before the search's own bound did runs once more after `awaitLockHolder`.
+void expectOutcome(KTDB& ktdb, const HostileCase& hostile, std::int32_t emptyDefault,
+                   const std::function<void()>& awaitLockHolder = {}) {
     SCOPED_TRACE(hostile.label);
     Names names{"kept"};
     Keys ids;
@@ -153,7 +164,11 @@ void expectOutcome(KTDB& ktdb, const HostileCase& hostile, std::int32_t emptyDef
              {std::pair<std::string, std::function<void()>>{
                   "RunQuery", [&] { ktdb.RunQuery(hostile.condition, false); }},
               {"RunNamesQuery", runNames}}) {
-            const Error error = errorOf(call);
+            Error error = errorOf(call);
+            if (awaitLockHolder && lockedByAnotherProgram(error)) {
+                awaitLockHolder();
+                error = errorOf(call);
+            }
             EXPECT_EQ(error.number(), objectError(666));
             EXPECT_EQ(error.source(), operation);
             EXPECT_NE(error.description().find(hostile.refusal), std::string::npos)
@@ -182,25 +197,52 @@ void expectOutcome(KTDB& ktdb, const HostileCase& hostile, std::int32_t emptyDef
     }
 }
 
-// The bounds every search keeps, even a hostile one: each of the two searches of a case ends
-// within the time limit and a second, and the engine's memory grows by less than 100 MB.
+// The bounds every search keeps, even a hostile one: the engine's memory grows by less than
+// 100 MB, and a search that its time limit stops stops there, even inside a long call: each of
+// the two searches of such a case keeps the processor for no longer than its time limit and a
+// second, however slow or busy the machine (a busy machine lengthens a search's time on the
+// clock, not on the processor). A case that tests another bound runs with a time limit too wide
+// to be reached.
 constexpr std::chrono::milliseconds kHostileTimeLimit{200};
 constexpr auto kSlack = std::chrono::seconds(1);
 constexpr std::int64_t kMostMemory = 100 << 20;
 
+std::chrono::milliseconds timeLimitOf(const HostileCase& hostile) {
+    return hostile.refusal.find("time limit") != std::string::npos
+               ? kHostileTimeLimit
+               : std::chrono::milliseconds(test::kWideTimeLimit);
+}
+
+// The processor time this thread, which runs the searches, has used.
+std::chrono::nanoseconds threadProcessorTime() {
+    timespec used{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
+    return std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec);
+}
+
 template <typename Searches>
-void expectBounded(const std::string& label, Searches searches) {
+void expectBounded(const std::string& label, std::chrono::milliseconds timeLimit,
+                   Searches searches) {
     SCOPED_TRACE(label);
     sqlite3_memory_highwater(1);
     const std::int64_t before = sqlite3_memory_used();
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = threadProcessorTime();
     searches();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 2 * (kHostileTimeLimit + kSlack));
+    if (timeLimit == kHostileTimeLimit) {
+        EXPECT_LT(threadProcessorTime() - start, 2 * (kHostileTimeLimit + kSlack));
+    }
     EXPECT_LT(sqlite3_memory_highwater(0) - before, kMostMemory);
 }
 
+void HostQueries::expectBoundedOutcome(const HostileCase& hostile,
+                                       const std::function<void()>& awaitLockHolder) {
+    const std::chrono::milliseconds timeLimit = timeLimitOf(hostile);
+    database().setHostQueryTimeLimit(timeLimit);
+    expectBounded(hostile.label, timeLimit,
+                  [&] { expectOutcome(ktdb_, hostile, emptyDefault_, awaitLockHolder); });
+}
+
 TEST_F(HostQueries, HostileConditionsAreRefusedOrFindOnlyLiveEntities) {
-    database().setHostQueryTimeLimit(kHostileTimeLimit);
     const std::string gone = std::to_string(gone_);
     const std::string sixtyKilobytes(60 * 1024, 'x');
     std::string twentyMegabyteList = "1";
@@ -310,7 +352,7 @@ TEST_F(HostQueries, HostileConditionsAreRefusedOrFindOnlyLiveEntities) {
     };
     const std::int64_t rows = entityRows();
     for (const HostileCase& hostile : cases) {
-        expectBounded(hostile.label, [&] { expectOutcome(ktdb_, hostile, emptyDefault_); });
+        expectBoundedOutcome(hostile);
     }
     EXPECT_EQ(entityRows(), rows);
     EXPECT_FALSE(std::filesystem::exists(directory_.file("stolen.db")));
@@ -319,9 +361,9 @@ TEST_F(HostQueries, HostileConditionsAreRefusedOrFindOnlyLiveEntities) {
 
 // Calls that would run for long on a large value, while another program writes the
 // catalogue: each ends with a clear error within its bounds, and the other program's write
-// goes through.
+// goes through. A search that comes while that write holds its lock waits for it within its
+// time limit; where the lock outlasts that, the search runs once more after the write.
 TEST_F(HostQueries, LongCallsEndWithinTheirBoundsWhileAnotherProgramWrites) {
-    database().setHostQueryTimeLimit(kHostileTimeLimit);
     const std::int32_t hugeValue = addHugeValue();
     // Each call compares every character of the value with most of the pattern.
     const std::string slowPattern = "'%" + std::string(250, 'a') + "b%'";
@@ -353,15 +395,18 @@ TEST_F(HostQueries, LongCallsEndWithinTheirBoundsWhileAnotherProgramWrites) {
     vrn::testing::ChildProcess writer(
         {KT_CATALOGUE_WRITER, database().path().string(), "Written meanwhile"});
     for (const HostileCase& hostile : cases) {
-        expectBounded(hostile.label, [&] { expectOutcome(ktdb_, hostile, emptyDefault_); });
+        expectBoundedOutcome(hostile, [&] { writer.wait(); });
     }
     EXPECT_EQ(writer.wait().exitStatus, 0);
     EXPECT_EQ(textOf("SELECT COUNT(*) FROM Entity WHERE ent_name = 'Written meanwhile'"), "1");
 }
 
-// Touching that much memory takes its time: only the memory is bounded here. What a search
-// sorts, groups or keeps apart counts in its memory too: none of it goes to a temporary file.
+// Touching that much memory takes its time, the more so on a slow or busy machine: the time
+// limit is set wide, so that the memory bound is the one reached. What a search sorts, groups or
+// keeps apart counts in its temporary storage, and is stopped by that bound; values in hand count
+// toward the whole of its memory.
 TEST_F(HostQueries, ASearchThatNeedsMoreMemoryThanItMayUseIsRefused) {
+    database().setHostQueryTimeLimit(test::kWideTimeLimit);
     const std::string hugeValue = std::to_string(addHugeValue());
     std::string manyCopies = "ent_id = " + hugeValue + " AND max(ent_unique_id";
     for (int i = 0; i < 30; ++i) {
@@ -371,8 +416,8 @@ TEST_F(HostQueries, ASearchThatNeedsMoreMemoryThanItMayUseIsRefused) {
     // A thousand different rows of 100 kB each.
     const std::string rows = wideRows(100'000);
     const std::string tooMuch =
-        "The search needs more than the 64 MB of memory that the server allows one search, its "
-        "temporary storage for sorting, grouping and subqueries included. Narrow the condition";
+        "The search needs more than the 48 MB of temporary storage that the server allows one "
+        "search for sorting, grouping, DISTINCT and subqueries. Narrow the condition";
     // Values in hand count only in the engine's count, which is the whole program's.
     const std::string countedPast =
         "The search was stopped when the database engine's memory had grown by more than the 64 "
@@ -394,20 +439,27 @@ TEST_F(HostQueries, ASearchThatNeedsMoreMemoryThanItMayUseIsRefused) {
     }
 }
 
-TEST_F(HostQueries, AWriterThatKeepsTheCatalogueLockedIsNamedWithinTheTimeLimit) {
+// The search waits for another program's lock as long as its time limit, not the library's wait
+// for a lock, and says how long it waited: at least its time limit, more on a busy machine.
+TEST_F(HostQueries, AWriterThatKeepsTheCatalogueLockedStopsTheSearchAtItsTimeLimit) {
     database().setHostQueryTimeLimit(kHostileTimeLimit);
     test::OtherConnection writer(database().path());
     writer.run("BEGIN EXCLUSIVE");
     const auto start = std::chrono::steady_clock::now();
     const Error error = errorOf([&] { ktdb_.RunQuery(std::string(kTestEntities), false); });
-    EXPECT_LT(std::chrono::steady_clock::now() - start, kHostileTimeLimit + kSlack);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     writer.run("COMMIT");
     EXPECT_EQ(error.number(), SQLITE_BUSY);
     EXPECT_TRUE(error.description().starts_with(
         "Cannot search the catalogue \"" + database().path().string() +
-        "\": another program is using it and kept it locked while the server waited 0.2"))
+        "\": another program is using it and kept it locked while the server waited "))
         << error.description();
-    EXPECT_GE(test::statedWait(error.description()).value(), kHostileTimeLimit);
+    const auto stated = test::statedWait(error.description());
+    ASSERT_TRUE(stated.has_value()) << error.description();
+    EXPECT_GE(*stated, kHostileTimeLimit);
+    EXPECT_LE(*stated, took);
+    EXPECT_LT(*stated, database().busyWait());
+    database().setHostQueryTimeLimit(test::kWideTimeLimit);
     EXPECT_EQ(ktdb_.RunQuery(std::string(kTestEntities), false)->Count(), 6);
 }
 

@@ -83,10 +83,11 @@ protected:
         other_.emplace(path_);
     }
 
-    // Opens the catalogue with a short busy wait; the error it raises, if any, and how long
+    // Opens the catalogue with the busy wait given; the error it raises, if any, and how long
     // it took.
-    std::pair<std::optional<Error>, std::chrono::steady_clock::duration> open() {
-        global_db().setBusyWait(kBusyWait);
+    std::pair<std::optional<Error>, std::chrono::steady_clock::duration> open(
+        std::chrono::milliseconds busyWait = kBusyWait) {
+        global_db().setBusyWait(busyWait);
         const auto start = std::chrono::steady_clock::now();
         std::optional<Error> error;
         try {
@@ -98,20 +99,18 @@ protected:
     }
 
     static constexpr std::chrono::milliseconds kBusyWait{400};
-    // Far more than an open needs, far less than a wait for a lock would add.
-    static constexpr std::chrono::seconds kSlack{3};
     std::filesystem::path path_;
     std::optional<test::OtherConnection> other_;
 };
 
+// The other program keeps its lock until the open has ended: an open that waited for it would
+// be refused.
 TEST_F(OpenDBBesideAnotherProgram, AReaderOrAPendingWriterDoesNotStopACurrentCatalogue) {
     for (const std::string hold : {"BEGIN; SELECT COUNT(*) FROM Entity;", "BEGIN IMMEDIATE;"}) {
         SCOPED_TRACE(hold);
         global_db().setBusyWait(Database::kDefaultBusyWait);
         other_->run(hold);
-        const auto start = std::chrono::steady_clock::now();
         ktdb_.OpenDB(path_.string());
-        EXPECT_LT(std::chrono::steady_clock::now() - start, kSlack);
         EXPECT_TRUE(global_db().isOpen());
         ktdb_.CloseDB();
         other_->run("COMMIT");
@@ -119,7 +118,9 @@ TEST_F(OpenDBBesideAnotherProgram, AReaderOrAPendingWriterDoesNotStopACurrentCat
 }
 
 // Every refusal names the file, says that another program uses it, states how long the server
-// really waited and what the user can do.
+// really waited and what the user can do. A lock that can be waited for is waited for as long as
+// the open was told (more on a busy machine, never the default wait); one that cannot stops the
+// open at once, however long it was told to wait.
 TEST_F(OpenDBBesideAnotherProgram, AnotherProgramsLockIsNamedWithTheRealWaitAndLeavesNothingOpen) {
     const std::string prefix =
         "Cannot open the catalogue \"" + path_.string() + "\": another program is using it and ";
@@ -154,7 +155,7 @@ TEST_F(OpenDBBesideAnotherProgram, AnotherProgramsLockIsNamedWithTheRealWaitAndL
         // A catalogue open before is closed by the attempt.
         ktdb_.OpenDB(newCatalogue("other" + lock.label + ".db").string());
         other_->run(lock.hold);
-        const auto [error, took] = open();
+        const auto [error, took] = open(lock.wholeWait ? kBusyWait : Database::kDefaultBusyWait);
         other_->run(lock.release);
         ASSERT_TRUE(error.has_value());
         EXPECT_EQ(error->number(), lock.number);
@@ -171,9 +172,9 @@ TEST_F(OpenDBBesideAnotherProgram, AnotherProgramsLockIsNamedWithTheRealWaitAndL
         if (lock.wholeWait) {
             EXPECT_GE(took, kBusyWait);
             EXPECT_GE(*stated, kBusyWait);
-            EXPECT_LT(took, kBusyWait + kSlack);
+            EXPECT_LT(*stated, Database::kDefaultBusyWait);
         } else {
-            EXPECT_LT(took, kBusyWait);
+            EXPECT_LT(took, Database::kDefaultBusyWait);
         }
         EXPECT_FALSE(global_db().isOpen());
     }

@@ -5,7 +5,6 @@
 #include <sqlite3.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -29,7 +28,14 @@ namespace {
 
 using test::errorOf;
 
-constexpr std::string_view kTooMuch = "more than the 64 MB";
+// The refusals of a search past its memory, each naming its bound: its temporary storage, or
+// (where the engine counts its memory) the whole.
+constexpr std::string_view kPastTemporaryStorage =
+    "The search needs more than the 48 MB of temporary storage that the server allows one search "
+    "for sorting, grouping, DISTINCT and subqueries.";
+constexpr std::string_view kPastTheWhole =
+    "The search was stopped when the database engine's memory had grown by more than the 64 MB "
+    "that the server allows one search.";
 // What the process may grow by while searches fail for their memory and the host writes: the
 // search's 64 MB, the host's own and room.
 constexpr std::int64_t kMostGrowth = 100 << 20;
@@ -133,8 +139,15 @@ private:
     std::jthread thread_;  // last: it starts once everything it uses is there
 };
 
+// Every case here is about memory: the time limit is set wide, so that no machine, however slow
+// or busy, stops a search for its time first.
 class SearchMemory : public test::OpenCatalogueFixture {
 protected:
+    void SetUp() override {
+        OpenCatalogueFixture::SetUp();
+        database().setHostQueryTimeLimit(test::kWideTimeLimit);
+    }
+
     KTDB ktdb_;
 };
 
@@ -158,6 +171,8 @@ TEST_F(SearchMemory, ASearchThatSortsMoreThanItsCachesHoldFindsItsRows) {
     EXPECT_EQ(last->Count(), 1);
 }
 
+// Which bound stops such a search depends on what the host's thread holds of the engine's
+// memory at that moment: its temporary storage, or, where the engine counts, the whole.
 TEST_F(SearchMemory, ASearchPastItsMemoryStopsWhileAnotherThreadFillsItsOwnDatabase) {
     constexpr int kSearches = 6;
     constexpr std::int64_t kHostWrites = 64 * kMegabyte;
@@ -173,7 +188,10 @@ TEST_F(SearchMemory, ASearchPastItsMemoryStopsWhileAnotherThreadFillsItsOwnDatab
         SCOPED_TRACE(condition.substr(0, 40));
         const Error error = errorOf([&] { ktdb_.RunQuery(condition, false); });
         EXPECT_EQ(error.number(), objectError(666));
-        EXPECT_NE(error.description().find(kTooMuch), std::string::npos) << error.description();
+        const std::string& text = error.description();
+        const bool pastWhole =
+            sqlite3_memory_used() > 0 && text.find(kPastTheWhole) != std::string::npos;
+        EXPECT_TRUE(text.find(kPastTemporaryStorage) != std::string::npos || pastWhole) << text;
     }
     EXPECT_EQ(host.finish(kHostWrites), "");
     EXPECT_GE(host.written(), kHostWrites);
@@ -190,7 +208,7 @@ TEST_F(SearchMemory, ASearchStoppedByTheHostsOwnUseOfTheEngineSaysSoAndGoesThrou
     const std::string sql =
         "WITH Entity AS (SELECT * FROM main.Entity WHERE ent_deleted = 0) SELECT ent_id FROM "
         "Entity";
-    const ReadRules rules{"Entity", std::chrono::seconds(5)};
+    const ReadRules rules{"Entity", database().hostQueryTimeLimit()};
     const std::int64_t entities =
         std::get<std::int64_t>(*database().scalar("SELECT COUNT(*) FROM Entity"));
     // The host takes memory of the engine while the search hands over its first row.

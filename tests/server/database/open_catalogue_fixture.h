@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -31,6 +32,10 @@ struct TestRelation {
     bool deleted = false;
     std::string name = "test relation";
 };
+
+// A time limit for searches that test another bound: none of them runs this long, however slow
+// or busy the machine, so that the bound under test is the one reached.
+constexpr std::chrono::minutes kWideTimeLimit{10};
 
 // A fresh catalogue, opened as the shared database object, with helpers that write rows
 // behind the entity model's back.

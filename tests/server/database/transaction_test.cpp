@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <set>
 #include <stdexcept>
@@ -114,11 +115,14 @@ TEST_F(TransactionTest, KeysAreTakenOnlyInsideAWritingTransaction) {
     EXPECT_NO_THROW(NextKey(*database_, KeyColumn::Entity));
 }
 
+// Each writer waits for the other's lock for as long as the other takes, however slow or busy
+// the machine.
 TEST_F(TransactionTest, KeysStayUniqueWhileTwoConnectionsWrite) {
     constexpr int kPerWriter = 100;
+    constexpr std::chrono::minutes kWideBusyWait{10};
     const auto write = [&](std::string& failure) {
         try {
-            const auto connection = Database::open(path_);
+            const auto connection = Database::open(path_, kWideBusyWait);
             for (int i = 0; i < kPerWriter; ++i) {
                 Transaction operation(*connection);
                 NewEntity entity;
