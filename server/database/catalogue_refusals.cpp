@@ -83,8 +83,8 @@ ForeignJournal::ForeignJournal(std::filesystem::path path, std::string_view refu
     : DatabaseError(SQLITE_READONLY_ROLLBACK,
                     cannotDo(refused, path) +
                         "the file at that path was replaced, moved or deleted, and another "
-                        "program stopped part way through changing the file there now. Open the "
-                        "catalogue again."),
+                        "program is changing the file there now, or stopped part way through "
+                        "changing it. Open the catalogue again."),
       path_(std::move(path)) {}
 
 ForeignJournal ForeignJournal::refusing(std::string_view refused) const {

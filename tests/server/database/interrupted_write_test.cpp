@@ -466,8 +466,8 @@ TEST_F(InterruptedWrite, NothingRollsTheJournalOfAFileRenamedOverItsCatalogueInt
         EXPECT_EQ(error.description(),
                   "Cannot " + deed.refused + " the catalogue \"" + catalogue_.string() +
                       "\": the file at that path was replaced, moved or deleted, and another "
-                      "program stopped part way through changing the file there now. Open the "
-                      "catalogue again.");
+                      "program is changing the file there now, or stopped part way through "
+                      "changing it. Open the catalogue again.");
         ktdb.CloseDB();
         EXPECT_TRUE(fs::exists(journalOf(catalogue_)));
         EXPECT_EQ(contentOf(movedAside_), before);
