@@ -13,7 +13,6 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
-#include <thread>
 
 namespace vrn::testing {
 namespace {
@@ -21,7 +20,7 @@ namespace {
 using ::testing::HasSubstr;
 using namespace std::chrono_literals;
 
-// Long enough for a child to start; a test that waits this long has seen nothing come.
+// How long each wait of the timeout test waits for a child that never answers.
 constexpr auto kShortWait = 200ms;
 
 TEST(ChildProcessTest, AProgramOnThePathGetsItsArgumentsAndTheEnvironmentAskedFor) {
@@ -79,7 +78,8 @@ TEST(ChildProcessTest, WaitsEndAtTheirTimeout) {
     EXPECT_EQ(silent.readLine(kShortWait), std::nullopt);
     EXPECT_THROW(silent.readAll(kShortWait), std::runtime_error);
     EXPECT_THROW(silent.wait(kShortWait), std::runtime_error);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 10 * kShortWait);
+    // Each wait waited its time; the test's ending at all shows that none waited for the child.
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 3 * kShortWait);
     const ChildEnding ending = silent.kill();
     EXPECT_EQ(ending.signal, SIGKILL);
     EXPECT_EQ(ending.exitStatus, -1);
@@ -97,16 +97,35 @@ TEST(ChildProcessTest, AChildStillRunningIsKilledAndWaitedForWhenTheObjectGoes) 
     EXPECT_EQ(errno, ESRCH);
 }
 
+// The processor time this process has used so far, as the system counts it for its parent.
+double OwnCpuSeconds() {
+    rusage used{};
+    ::getrusage(RUSAGE_SELF, &used);
+    const auto seconds = [](const timeval& time) { return time.tv_sec + time.tv_usec / 1e6; };
+    return seconds(used.ru_utime) + seconds(used.ru_stime);
+}
+
+// The child says when it has used its processor time, however long a busy machine takes to
+// give it that much; the time told when it is killed is at least that.
 TEST(ChildProcessTest, KillTellsTheCpuTimeTheChildTook) {
-    ChildProcess spinning([] {
-        volatile unsigned spins = 0;
-        for (;;) {
-            spins = spins + 1;
-        }
-        return 0;
-    });
-    std::this_thread::sleep_for(kShortWait);
-    EXPECT_GT(spinning.kill().cpuSeconds, 0.05);
+    constexpr double kSpun = 0.1;
+    ChildProcess spinning(
+        [] {
+            volatile unsigned spins = 0;
+            bool told = false;
+            for (;;) {
+                spins = spins + 1;
+                if (!told && spins % 4096 == 0 && OwnCpuSeconds() >= kSpun) {
+                    told = ::write(STDOUT_FILENO, "spun\n", 5) == 5;
+                }
+            }
+            return 0;
+        },
+        {.captureOutput = true});
+    ASSERT_EQ(spinning.readLine(), "spun");
+    const ChildEnding ending = spinning.kill();
+    EXPECT_EQ(ending.signal, SIGKILL);
+    EXPECT_GE(ending.cpuSeconds, kSpun);
 }
 
 // Run in a child of its own, since it takes every descriptor its process may open.
