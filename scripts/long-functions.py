@@ -19,6 +19,18 @@ DEFAULT_FOLDERS = ["app", "model", "platform", "server", "proppages"]
 DEFAULT_MAX_LINES = 100
 
 
+# What may stand before a literal's quote: an encoding (u8'a', U"b", L'c').
+LITERAL_PREFIXES = ("", "u8", "u", "U", "L")
+
+
+def word_before(text, i):
+    """The word or number that ends just before text[i], digit separators (1'000) included."""
+    start = i
+    while start and (text[start - 1].isalnum() or text[start - 1] in "_'."):
+        start -= 1
+    return text[start:i]
+
+
 def blank_out(text):
     """The text with comments, literals and preprocessor lines replaced by spaces, so that only
     code braces and parentheses remain; line breaks stay where they were."""
@@ -47,11 +59,11 @@ def blank_out(text):
         elif text.startswith("/*", i):
             end = text.find("*/", i + 2)
             end = n if end < 0 else end + 2
-        elif c == 'R' and text.startswith('"', i + 1) and not (i and (text[i - 1].isalnum() or text[i - 1] == "_")):
+        elif c == 'R' and text.startswith('"', i + 1) and word_before(text, i) in LITERAL_PREFIXES:
             delimiter = text[i + 2:text.find("(", i + 2)]
             end = text.find(")" + delimiter + '"', i)
             end = n if end < 0 else end + len(delimiter) + 2
-        elif c in "\"'" and not (c == "'" and i and text[i - 1].isalnum()):
+        elif c in "\"'" and not (c == "'" and word_before(text, i)[:1].isdigit()):
             end = i + 1
             while end < n and text[end] != c and text[end] != "\n":
                 end += 2 if text[end] == "\\" else 1

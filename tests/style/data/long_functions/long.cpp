@@ -48,4 +48,16 @@ const int kTable[] = {
     4,
 };
 
+// A character literal with an encoding prefix, and numbers with digit separators.
+char32_t wideOpen() {
+    return U'{';
+}
+
+int separated() {
+    int a = 1'000;
+    a += 0x7F'FF;
+    a += 2;
+    return a;
+}
+
 }  // namespace sample
