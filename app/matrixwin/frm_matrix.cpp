@@ -190,7 +190,8 @@ void frmMatrix::Form_Load() {
 }
 
 void frmMatrix::Form_Activate() {
-    Do_menus();
+    setHostMenus();
+    relistAlternatives();
 }
 
 void frmMatrix::Form_GotFocus() {

@@ -338,6 +338,11 @@ private:
     void clearHover();
     void placeFooter();
     void fitDescriptionBox();
+    // The main window's menus and marks as this window has them, but for its alternatives.
+    void setHostMenus();
+    // Lists the alternatives as they were last listed (listedNames_); anew when their number
+    // changed or none were listed yet.
+    void relistAlternatives();
     // The status text of `subject`; none for a blank cell or an element that is gone.
     std::optional<QString> statusTextOf(const StatusSubject& subject) const;
     // Says the status of the last subject again when the status bar still shows its text.
@@ -421,7 +426,8 @@ private:
     QString statusShown_;
     // The alternatives' names last listed in the host's menu, as the document holds them and in
     // their menu form: a redraw lists them all, and converts and measures only a name that
-    // changed since.
+    // changed since. An activation lists them as they were last listed, reading no name: it
+    // changes none, and every change of a name is followed by a redraw.
     std::vector<std::string> listedSources_;
     std::vector<MenuItemText> listedNames_;
     std::weak_ptr<CellControl> pressedCell_;

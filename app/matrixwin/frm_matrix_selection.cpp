@@ -143,6 +143,11 @@ void frmMatrix::clearHover() {
 }
 
 void frmMatrix::Do_menus() {
+    setHostMenus();
+    listAlternatives();
+}
+
+void frmMatrix::setHostMenus() {
     const std::shared_ptr<VRN_Matrix>& document = base();
     program_.Current_Matrix = document;
     MatrixHost* host = program_.Main_Window;
@@ -163,7 +168,6 @@ void frmMatrix::Do_menus() {
     }
     host->setMnuFileSaveEnabled(!document->locked);
     Clear_Selection(false, 0);
-    listAlternatives();
     host->hostMenuItem(QStringLiteral("munFilePrintCaptured")).setEnabled(Frametool_Captured);
 }
 
@@ -183,6 +187,20 @@ void frmMatrix::listAlternatives() {
             listedSources_[i] = name;
             listedNames_[i] = MenuItemText(QString::fromStdString(name));
         }
+    }
+    host->listAlternatives(listedNames_, document.Alt_i - 1);
+    host->hostMenuItem(QStringLiteral("mnuAltDel")).setEnabled(document.Alt_count > 1);
+}
+
+void frmMatrix::relistAlternatives() {
+    MatrixHost* host = program_.Main_Window;
+    if (host == nullptr || base_ == nullptr || program_.Current_Matrix != base_) {
+        return;
+    }
+    const VRN_Matrix& document = *base_;
+    if (listedNames_.empty() || std::ssize(listedNames_) != document.Alt_count) {
+        listAlternatives();
+        return;
     }
     host->listAlternatives(listedNames_, document.Alt_i - 1);
     host->hostMenuItem(QStringLiteral("mnuAltDel")).setEnabled(document.Alt_count > 1);

@@ -510,6 +510,29 @@ TEST_F(MainWindowTest, MenusWithLongNamesFitTheScreen) {
     EXPECT_TRUE(toolTipShownOn(alternatives, [this] { return main_.mnuAlt()[0]; }).isEmpty());
 }
 
+// The Alternatives menu names the active window's alternatives: a window made active again shows
+// its own, as renamed there.
+TEST_F(MainWindowTest, TheAlternativesMenuShowsTheActiveWindowsNamesAsRenamed) {
+    load();
+    QMdiSubWindow* first = main_.activeChild();
+    prompt_.answerText(QStringLiteral("Lean billing"));
+    item("mnuAltRename").trigger();
+    ASSERT_EQ(main_.mnuAlt().size(), 1U);
+    EXPECT_EQ(main_.mnuAlt()[0]->iconText(), QStringLiteral("Lean billing"));
+
+    item("mnuFileNew").trigger();
+    QApplication::processEvents();
+    ASSERT_NE(main_.activeChild(), first);
+    const QString secondName = QString::fromStdString(activeDocument().alternative(1)->Name);
+    ASSERT_NE(secondName, QStringLiteral("Lean billing"));
+    EXPECT_EQ(main_.mnuAlt()[0]->iconText(), secondName);
+
+    main_.mdiArea().setActiveSubWindow(first);
+    QApplication::processEvents();
+    ASSERT_EQ(main_.mnuAlt().size(), 1U);
+    EXPECT_EQ(main_.mnuAlt()[0]->iconText(), QStringLiteral("Lean billing"));
+}
+
 TEST_F(MainWindowTest, WindowMenuArrangesTheWindowsAndListsThem) {
     load();
     item("mnuFileNew").trigger();
