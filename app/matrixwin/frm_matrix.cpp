@@ -191,7 +191,7 @@ void frmMatrix::Form_Load() {
 
 void frmMatrix::Form_Activate() {
     setHostMenus();
-    relistAlternatives();
+    showAlternatives(false);
 }
 
 void frmMatrix::Form_GotFocus() {

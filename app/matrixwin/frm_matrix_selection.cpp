@@ -172,6 +172,10 @@ void frmMatrix::setHostMenus() {
 }
 
 void frmMatrix::listAlternatives() {
+    showAlternatives(true);
+}
+
+void frmMatrix::showAlternatives(bool readNames) {
     MatrixHost* host = program_.Main_Window;
     // The menu is the active document's; a window redrawn behind it leaves it alone.
     if (host == nullptr || base_ == nullptr || program_.Current_Matrix != base_) {
@@ -179,28 +183,16 @@ void frmMatrix::listAlternatives() {
     }
     const VRN_Matrix& document = *base_;
     const auto count = static_cast<std::size_t>(std::max<std::int16_t>(document.Alt_count, 0));
-    listedSources_.resize(count);
-    listedNames_.resize(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::string& name = document.alternative(static_cast<int>(i) + 1)->Name;
-        if (listedSources_[i] != name) {
-            listedSources_[i] = name;
-            listedNames_[i] = MenuItemText(QString::fromStdString(name));
+    if (readNames || listedNames_.size() != count) {
+        listedSources_.resize(count);
+        listedNames_.resize(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::string& name = document.alternative(static_cast<int>(i) + 1)->Name;
+            if (listedSources_[i] != name) {
+                listedSources_[i] = name;
+                listedNames_[i] = MenuItemText(QString::fromStdString(name));
+            }
         }
-    }
-    host->listAlternatives(listedNames_, document.Alt_i - 1);
-    host->hostMenuItem(QStringLiteral("mnuAltDel")).setEnabled(document.Alt_count > 1);
-}
-
-void frmMatrix::relistAlternatives() {
-    MatrixHost* host = program_.Main_Window;
-    if (host == nullptr || base_ == nullptr || program_.Current_Matrix != base_) {
-        return;
-    }
-    const VRN_Matrix& document = *base_;
-    if (listedNames_.empty() || std::ssize(listedNames_) != document.Alt_count) {
-        listAlternatives();
-        return;
     }
     host->listAlternatives(listedNames_, document.Alt_i - 1);
     host->hostMenuItem(QStringLiteral("mnuAltDel")).setEnabled(document.Alt_count > 1);
