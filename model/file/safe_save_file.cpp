@@ -6,6 +6,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include <string_view>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "model/file/fnv1a_hash.h"
 
@@ -49,16 +51,14 @@ constexpr int kBitsPerHexDigit = 4;
 // A file's access list, as the system keeps it in an extended attribute: a version, then
 // entries of a tag, permissions and an id, little-endian.
 constexpr const char* kAccessListAttribute = "system.posix_acl_access";
-constexpr char kAccessListVersion = 2;
+constexpr std::uint32_t kAccessListVersion = 2;
 constexpr std::size_t kAccessListHeader = 4;
 constexpr std::size_t kAccessListEntry = 8;
-constexpr std::size_t kEntryPermissions = 2;  // where in an entry its permissions are
-constexpr char kOwningGroupTag = 0x04;
-constexpr char kMaskTag = 0x10;
-constexpr char kOthersTag = 0x20;
 constexpr mode_t kEntryRights = 07;  // read, write, execute
-// How far the group's permissions sit from the others' in a mode.
+// How far the owner's and the group's permissions sit from the others' in a mode.
+constexpr int kOwnerShift = 6;
 constexpr int kGroupShift = 3;
+constexpr int kBitsPerByte = 8;
 // A list that changes between learning its size and reading it is read again, this often.
 constexpr int kAccessListReads = 4;
 
@@ -258,9 +258,84 @@ bool Exists(const fs::path& path) {
     return ::stat(path.c_str(), &named) == 0 || errno != ENOENT;
 }
 
+// One entry of an access list: whom it is for (the owner, a named user, the owning group, a named
+// group, the mask or others), what it lets them do, and the named user's or group's id.
+struct AccessListEntry {
+    std::uint16_t tag = 0;
+    std::uint16_t permissions = 0;
+    std::uint32_t id = kNoId;
+
+    static constexpr std::uint16_t kOwner = 0x01;
+    static constexpr std::uint16_t kUser = 0x02;
+    static constexpr std::uint16_t kOwningGroup = 0x04;
+    static constexpr std::uint16_t kGroup = 0x08;
+    static constexpr std::uint16_t kMask = 0x10;
+    static constexpr std::uint16_t kOthers = 0x20;
+    static constexpr std::uint32_t kNoId = 0xFFFFFFFF;
+
+    bool operator==(const AccessListEntry&) const = default;
+};
+
+// A file's access list; empty for a file that has none.
+using AccessList = std::vector<AccessListEntry>;
+
+std::uint32_t LittleEndian(std::string_view bytes, std::size_t at, std::size_t size) {
+    std::uint32_t value = 0;
+    for (std::size_t byte = size; byte-- > 0;) {
+        value = (value << kBitsPerByte) | static_cast<unsigned char>(bytes[at + byte]);
+    }
+    return value;
+}
+
+void PutLittleEndian(std::string& bytes, std::uint32_t value, std::size_t size) {
+    for (std::size_t byte = 0; byte < size; ++byte) {
+        bytes.push_back(static_cast<char>(value >> (kBitsPerByte * byte)));
+    }
+}
+
+bool Has(const AccessList& list, std::uint16_t tag) {
+    return std::ranges::any_of(list,
+                               [tag](const AccessListEntry& entry) { return entry.tag == tag; });
+}
+
+// The list `bytes` holds; nullopt when it is not of the version known here or lacks an entry for
+// the owner, the owning group or others.
+std::optional<AccessList> ParsedAccessList(std::string_view bytes) {
+    if (bytes.empty()) {
+        return AccessList{};
+    }
+    if (bytes.size() < kAccessListHeader ||
+        (bytes.size() - kAccessListHeader) % kAccessListEntry != 0 ||
+        LittleEndian(bytes, 0, kAccessListHeader) != kAccessListVersion) {
+        return std::nullopt;
+    }
+    AccessList list;
+    for (std::size_t at = kAccessListHeader; at < bytes.size(); at += kAccessListEntry) {
+        list.push_back({static_cast<std::uint16_t>(LittleEndian(bytes, at, 2)),
+                        static_cast<std::uint16_t>(LittleEndian(bytes, at + 2, 2)),
+                        LittleEndian(bytes, at + 4, 4)});
+    }
+    if (!Has(list, AccessListEntry::kOwner) || !Has(list, AccessListEntry::kOwningGroup) ||
+        !Has(list, AccessListEntry::kOthers)) {
+        return std::nullopt;
+    }
+    return list;
+}
+
+std::string EncodedAccessList(const AccessList& list) {
+    std::string bytes;
+    PutLittleEndian(bytes, kAccessListVersion, kAccessListHeader);
+    for (const AccessListEntry& entry : list) {
+        PutLittleEndian(bytes, entry.tag, 2);
+        PutLittleEndian(bytes, entry.permissions, 2);
+        PutLittleEndian(bytes, entry.id, 4);
+    }
+    return bytes;
+}
+
 // An access list read by `read`, as getxattr reads: empty when the file has none or its file
-// system keeps none; nullopt when it cannot be read.
-std::optional<std::string> ReadAccessList(const std::function<ssize_t(char*, std::size_t)>& read) {
+// system keeps none; nullopt when it cannot be read or is not of a layout known here.
+std::optional<AccessList> ReadAccessList(const std::function<ssize_t(char*, std::size_t)>& read) {
     for (int attempt = 0; attempt < kAccessListReads; ++attempt) {
         const ssize_t size = read(nullptr, 0);
         if (size >= 0) {
@@ -268,11 +343,11 @@ std::optional<std::string> ReadAccessList(const std::function<ssize_t(char*, std
             const ssize_t got = read(list.data(), list.size());
             if (got >= 0) {
                 list.resize(static_cast<std::size_t>(got));
-                return list;
+                return ParsedAccessList(list);
             }
         }
         if (errno == ENODATA || errno == ENOTSUP) {
-            return std::string();
+            return AccessList{};
         }
         if (errno != ERANGE) {  // ERANGE: it grew in between
             return std::nullopt;
@@ -281,13 +356,13 @@ std::optional<std::string> ReadAccessList(const std::function<ssize_t(char*, std
     return std::nullopt;
 }
 
-std::optional<std::string> AccessListOf(const fs::path& path) {
+std::optional<AccessList> AccessListOf(const fs::path& path) {
     return ReadAccessList([&path](char* into, std::size_t size) {
         return ::getxattr(path.c_str(), kAccessListAttribute, into, size);
     });
 }
 
-std::optional<std::string> AccessListOf(int fd) {
+std::optional<AccessList> AccessListOf(int fd) {
     return ReadAccessList([fd](char* into, std::size_t size) {
         return ::fgetxattr(fd, kAccessListAttribute, into, size);
     });
@@ -295,70 +370,167 @@ std::optional<std::string> AccessListOf(int fd) {
 
 // Gives the file open as `fd` the access list `list`, or takes away the one a folder's default
 // gave it when `list` is empty; false when that cannot be done.
-bool PutAccessList(int fd, const std::string& list) {
+bool PutAccessList(int fd, const AccessList& list) {
     if (list.empty()) {
         return ::fremovexattr(fd, kAccessListAttribute) == 0 || errno == ENODATA ||
                errno == ENOTSUP;
     }
-    return ::fsetxattr(fd, kAccessListAttribute, list.data(), list.size(), 0) == 0;
+    const std::string bytes = EncodedAccessList(list);
+    return ::fsetxattr(fd, kAccessListAttribute, bytes.data(), bytes.size(), 0) == 0;
 }
 
-// Where `list` keeps the entry of `tag`, an index past its end when it has none. `list` is a
-// version and whole entries (KnownLayout).
-std::size_t EntryOf(const std::string& list, char tag) {
-    for (std::size_t at = kAccessListHeader; at < list.size(); at += kAccessListEntry) {
-        if (list[at] == tag && list[at + 1] == 0) {
-            return at;
+// Who may do what with a file before a save: its owner, group, permission bits (the group's the
+// mask where it has an access list) and access list (empty when it has none; nullopt when it
+// cannot be read or changed here).
+struct OldAccess {
+    uid_t owner = 0;
+    gid_t group = 0;
+    mode_t mode = 0;
+    std::optional<AccessList> list;
+};
+
+// The user who saves, and the groups it is in: its own and the others.
+struct Saver {
+    uid_t user = 0;
+    std::vector<gid_t> groups;
+
+    bool InGroup(gid_t group) const { return std::ranges::find(groups, group) != groups.end(); }
+};
+
+// What the saved file is given: its permission bits, and the access list to put (empty to take
+// away one a folder's default gave; nullopt when none can be given).
+struct KeptAccess {
+    mode_t mode = 0;
+    std::optional<AccessList> list;
+};
+
+// The entry of `tag` in `list`, which has one (ParsedAccessList, ClassesOf).
+AccessListEntry& EntryOf(AccessList& list, std::uint16_t tag) {
+    return *std::ranges::find(list, tag, &AccessListEntry::tag);
+}
+
+// What the entry of `tag` in `list` gives: everything where there is none (a list without a mask).
+mode_t RightsAt(const AccessList& list, std::uint16_t tag) {
+    const auto entry = std::ranges::find(list, tag, &AccessListEntry::tag);
+    return entry == list.end() ? kEntryRights : entry->permissions;
+}
+
+// The access list without named entries that is what `mode` allows.
+AccessList ClassesOf(mode_t mode) {
+    const auto rights = [mode](int shift) {
+        return static_cast<std::uint16_t>((mode >> shift) & kEntryRights);
+    };
+    return {{AccessListEntry::kOwner, rights(kOwnerShift)},
+            {AccessListEntry::kOwningGroup, rights(kGroupShift)},
+            {AccessListEntry::kOthers, rights(0)}};
+}
+
+// The permission bits of a file with `list`: the group's are the mask where there is one.
+mode_t PermissionsOf(const AccessList& list) {
+    const std::uint16_t group =
+        Has(list, AccessListEntry::kMask) ? AccessListEntry::kMask : AccessListEntry::kOwningGroup;
+    return (RightsAt(list, AccessListEntry::kOwner) << kOwnerShift) |
+           (RightsAt(list, group) << kGroupShift) | RightsAt(list, AccessListEntry::kOthers);
+}
+
+// What `saver` could do with a file of `owner` and `group` that has `list`, in the order the
+// system looks: the owner's entry, a named entry for the saver, the groups it is in, others. A
+// saver in several of the groups may read through one and write through another: it gets all
+// they give.
+mode_t RightsOf(const Saver& saver, uid_t owner, gid_t group, const AccessList& list) {
+    if (saver.user == owner) {
+        return RightsAt(list, AccessListEntry::kOwner);
+    }
+    const mode_t mask = RightsAt(list, AccessListEntry::kMask);
+    for (const AccessListEntry& entry : list) {
+        if (entry.tag == AccessListEntry::kUser && entry.id == saver.user) {
+            return entry.permissions & mask;
         }
     }
-    return list.size();
-}
-
-mode_t PermissionsAt(const std::string& list, std::size_t at) {
-    return static_cast<unsigned char>(list[at + kEntryPermissions]) & kEntryRights;
-}
-
-void SetPermissionsAt(std::string& list, std::size_t at, mode_t permissions) {
-    list[at + kEntryPermissions] = static_cast<char>(permissions);
-    list[at + kEntryPermissions + 1] = 0;
-}
-
-// Whether `list` is an access list this code can change: of the version known here, with an
-// entry for the owning group and one for others.
-bool KnownLayout(const std::string& list) {
-    return list.size() >= kAccessListHeader &&
-           (list.size() - kAccessListHeader) % kAccessListEntry == 0 &&
-           list.compare(0, kAccessListHeader, std::string{kAccessListVersion, 0, 0, 0}) == 0 &&
-           EntryOf(list, kOwningGroupTag) < list.size() && EntryOf(list, kOthersTag) < list.size();
+    bool member = false;
+    mode_t rights = 0;
+    for (const AccessListEntry& entry : list) {
+        if ((entry.tag == AccessListEntry::kOwningGroup && saver.InGroup(group)) ||
+            (entry.tag == AccessListEntry::kGroup && saver.InGroup(entry.id))) {
+            member = true;
+            rights |= entry.permissions;
+        }
+    }
+    return member ? rights & mask : RightsAt(list, AccessListEntry::kOthers);
 }
 
 // Shuts the old group out of a file that cannot keep it: the file's new group gets nothing, and
 // others, among whom the old group's members are now, get no more than both others and that group
-// had. With an access list the old group had what its entry and the mask both give; named entries
-// and the mask stay. `mode` is the old file's, its group bits the mask when `list` has one. False
-// when `list` is not of a layout known here.
-bool ShutOutOldGroup(mode_t& mode, std::string& list) {
-    if (list.empty()) {
-        const mode_t group = (mode & S_IRWXG) >> kGroupShift;
-        mode &= ~(S_IRWXG | (S_IRWXO & ~group));
-        return true;
+// had (what its entry and the mask both gave). Named entries and the mask stay.
+void ShutOutOldGroup(AccessList& list) {
+    AccessListEntry& owning = EntryOf(list, AccessListEntry::kOwningGroup);
+    const mode_t group = owning.permissions & RightsAt(list, AccessListEntry::kMask);
+    owning.permissions = 0;
+    EntryOf(list, AccessListEntry::kOthers).permissions &= group;
+}
+
+// Whether the old owner, now neither owner nor known to be outside any group, may be given what
+// `entry` gives: its own named entry, shadowed by the owner's so far, and every group's and
+// others'.
+bool MayBeOldOwners(const AccessListEntry& entry, uid_t oldOwner) {
+    return (entry.tag == AccessListEntry::kUser && entry.id == oldOwner) ||
+           entry.tag == AccessListEntry::kOwningGroup || entry.tag == AccessListEntry::kGroup ||
+           entry.tag == AccessListEntry::kOthers;
+}
+
+// Who may do what with the file `saver` saves over one with `old`: no one more than before, the
+// saver as much as before. The saver owns the saved file. The set-user-ID bit stays only with the
+// same owner, the set-group-ID bit only where the group is kept; where it is not, the old group is
+// shut out (ShutOutOldGroup). Where the saver is not the old owner, it gets what it could do
+// before, and every entry the old owner may fall under then gives no more than the old owner had.
+// What cannot be known goes to no one: with a list that cannot be read, the group, others and a
+// new owner get nothing.
+KeptAccess KeptAccessOf(const OldAccess& old, const Saver& saver, bool groupKept) {
+    const bool sameOwner = saver.user == old.owner;
+    mode_t special = old.mode & (S_ISUID | S_ISGID | S_ISVTX);
+    if (!sameOwner) {
+        special &= ~S_ISUID;
     }
-    if (!KnownLayout(list)) {
-        return false;
+    if (!groupKept) {
+        special &= ~S_ISGID;
     }
-    const std::size_t owning = EntryOf(list, kOwningGroupTag);
-    const std::size_t mask = EntryOf(list, kMaskTag);
-    const std::size_t others = EntryOf(list, kOthersTag);
-    mode_t group = PermissionsAt(list, owning);
-    if (mask < list.size()) {
-        group &= PermissionsAt(list, mask);
-    } else {
-        mode &= ~S_IRWXG;  // the group bits are the owning group's entry
+    if (!old.list) {
+        return {special | (sameOwner ? old.mode & S_IRWXU : 0), std::nullopt};
     }
-    SetPermissionsAt(list, owning, 0);
-    SetPermissionsAt(list, others, PermissionsAt(list, others) & group);
-    mode = (mode & ~S_IRWXO) | PermissionsAt(list, others);
-    return true;
+    AccessList list = old.list->empty() ? ClassesOf(old.mode) : *old.list;
+    const mode_t saverRights = RightsOf(saver, old.owner, old.group, list);
+    if (!groupKept) {
+        ShutOutOldGroup(list);
+    }
+    if (!sameOwner) {
+        AccessListEntry& owner = EntryOf(list, AccessListEntry::kOwner);
+        const mode_t oldOwnerRights = owner.permissions;
+        for (AccessListEntry& entry : list) {
+            if (MayBeOldOwners(entry, old.owner)) {
+                entry.permissions &= oldOwnerRights;
+            }
+        }
+        owner.permissions = saverRights;
+    }
+    return {special | PermissionsOf(list), old.list->empty() ? AccessList{} : list};
+}
+
+// What the saved file is given where its access list cannot be: its owner's permissions alone.
+KeptAccess WithoutList(const KeptAccess& kept) {
+    return {kept.mode & ~(S_IRWXG | S_IRWXO), std::nullopt};
+}
+
+// The user this process saves as, and its groups.
+Saver ThisSaver() {
+    Saver saver{::geteuid(), {::getegid()}};
+    const int count = ::getgroups(0, nullptr);
+    if (count > 0) {
+        std::vector<gid_t> groups(static_cast<std::size_t>(count));
+        const int got = ::getgroups(count, groups.data());
+        groups.resize(static_cast<std::size_t>(std::max(got, 0)));
+        saver.groups.insert(saver.groups.end(), groups.begin(), groups.end());
+    }
+    return saver;
 }
 
 // Gives the file open as `fd` the group `group`; false when it cannot, its owner not being in
@@ -490,36 +662,26 @@ void SafeSaveFile::OpenLocked(const BeforeLock& beforeLock) {
     ThrowErrno(EBUSY, "another program is writing this file");
 }
 
-// A file that is replaced keeps its group, access list and permissions, given in this order: a
-// change of group may take the set-group-ID bit away, an access list sets the group permissions
-// from its mask, and permissions set after the list change only its mask. Where the group cannot
-// be kept, it is shut out (ShutOutOldGroup) and its set-group-ID bit goes; where the list cannot
-// be copied, neither group nor others get any permission. The set-user-ID bit stays only with the
-// same owner. Each step gives the temporary file no more than the saved file is to have. A new
-// file keeps what it was created with: what the umask or the folder's default access list leave
-// of a new file's mode (private, should its target go meanwhile).
+// A file that is replaced keeps its group, then gets its access list and permissions
+// (KeptAccessOf), in this order: a change of group may take the set-group-ID bit away, an access
+// list sets the group permissions from its mask, and permissions set after the list change only
+// its mask. Where the list cannot be given, neither group nor others get any permission. Each step
+// gives the temporary file no more than the saved file is to have. A new file keeps what it was
+// created with: what the umask or the folder's default access list leave of a new file's mode
+// (private, should its target go meanwhile).
 void SafeSaveFile::GiveAccess() const {
     struct stat old {};
     if (::stat(target_.c_str(), &old) != 0) {
         return;
     }
-    mode_t wanted = old.st_mode & kPermissionBits;
-    if (old.st_uid != ::geteuid()) {
-        wanted &= ~S_ISUID;
-    }
     const bool groupKept = KeepGroup(fd_.get(), old.st_gid);
-    std::optional<std::string> list = AccessListOf(target_);
-    if (!groupKept) {
-        wanted &= ~S_ISGID;
-        if (list && !ShutOutOldGroup(wanted, *list)) {
-            list.reset();
-        }
+    KeptAccess kept =
+        KeptAccessOf({old.st_uid, old.st_gid, old.st_mode & kPermissionBits, AccessListOf(target_)},
+                     ThisSaver(), groupKept);
+    if (kept.list && !PutAccessList(fd_.get(), *kept.list)) {
+        kept = WithoutList(kept);
     }
-    const bool listCopied = list && PutAccessList(fd_.get(), *list);
-    if (!listCopied) {
-        wanted &= ~(S_IRWXG | S_IRWXO);
-    }
-    if (::fchmod(fd_.get(), wanted) != 0) {
+    if (::fchmod(fd_.get(), kept.mode) != 0) {
         const int error = errno;
         ThrowErrno(error, "cannot give the temporary file " + Quoted(temporary_) +
                               " the permissions of " + Quoted(target_));
@@ -533,13 +695,13 @@ void SafeSaveFile::GiveAccess() const {
         ThrowErrno(EPERM, "the temporary file " + Quoted(temporary_) + " did not take the " + what +
                               " of " + Quoted(target_));
     };
-    if ((given.st_mode & kAccessBits) != (wanted & kAccessBits)) {
+    if ((given.st_mode & kAccessBits) != (kept.mode & kAccessBits)) {
         notTaken("permissions");
     }
     if (groupKept && given.st_gid != old.st_gid) {
         notTaken("group");
     }
-    if (listCopied && AccessListOf(fd_.get()) != list) {
+    if (kept.list && AccessListOf(fd_.get()) != kept.list) {
         notTaken("access list");
     }
 }

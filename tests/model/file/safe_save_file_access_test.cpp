@@ -182,21 +182,26 @@ constexpr gid_t kOldGroup = 2000;
 constexpr gid_t kFolderGroup = 3000;
 constexpr Person kSaver = {"the saver", 4242, 100};
 
-// Those a save must not open the file to; the first is a member of the file's group.
+// Those a save must not open the file to; the first is a member of the file's group. The owner
+// becomes one of them once the saver owns the file; where the saver owned it already, kOwner is
+// one more outsider.
 constexpr Person kLookers[] = {
     {"a member of the file's group", 6666, kOldGroup},
     {"a member of the saver's group", 5555, kSaver.group},
     {"a member of the folder's group", 3333, kFolderGroup},
     {"a colleague the access list names", kColleague, kColleague},
     {"a stranger", 7777, 7777},
+    {"the owner, a member of the file's group", kOwner, kOldGroup},
+    {"the owner, not in the file's group", kOwner, kOwner},
 };
 constexpr std::size_t kLookerCount = std::size(kLookers);
 
-// What `person` may do with the file at `path`, found by opening it: "rw", "r-", "-w" or "--";
-// "?" where opening fails for another reason than a refusal.
-std::string AccessOf(const Person& person, const fs::path& path) {
+// What `person`, also in `groups`, may do with the file at `path`, found by opening it: "rw",
+// "r-", "-w" or "--"; "?" where opening fails for another reason than a refusal.
+std::string AccessOf(const Person& person, const fs::path& path,
+                     const std::vector<gid_t>& groups = {}) {
     const std::optional<std::string> access =
-        InChild([&] { return BecomeUser(person.user, person.group, {}); },
+        InChild([&] { return BecomeUser(person.user, person.group, groups); },
                 [&] {
                     std::string access;
                     for (const auto& [how, allowed] :
@@ -275,6 +280,21 @@ std::vector<ShutOutCase> ShutOutCases() {
         {AclEntry::kOwner, 7},       {AclEntry::kUser, 6, kLookers[0].user},
         {AclEntry::kOwningGroup, 7}, {AclEntry::kGroup, 6, kOldGroup},
         {AclEntry::kMask, 7},        {AclEntry::kOthers, 6}};
+    // The owner's named entry counts once the owner's own entry is the saver's.
+    const AccessList ownerReads = {{AclEntry::kOwner, 4},
+                                   {AclEntry::kUser, 6, kOwner},
+                                   {AclEntry::kUser, 4, kColleague},
+                                   {AclEntry::kOwningGroup, 6},
+                                   {AclEntry::kGroup, 6, kFolderGroup},
+                                   {AclEntry::kMask, 6},
+                                   {AclEntry::kOthers, 6}};
+    const AccessList ownerReadsSaved = {{AclEntry::kOwner, 6},
+                                        {AclEntry::kUser, 4, kOwner},
+                                        {AclEntry::kUser, 4, kColleague},
+                                        {AclEntry::kOwningGroup, 0},
+                                        {AclEntry::kGroup, 4, kFolderGroup},
+                                        {AclEntry::kMask, 6},
+                                        {AclEntry::kOthers, 4}};
     return {
         {.name = "another user's file that others may read and write",
          .mode = 0606,
@@ -333,6 +353,31 @@ std::vector<ShutOutCase> ShutOutCases() {
          .mode = 0606,
          .folderDefault = opensToTheGroup,
          .savedMode = 0600},
+        // The saver becomes the owner; the owner falls among the group's members or others, and
+        // whatever it may fall under gives no more than it had.
+        {.name = "a file its owner may only read, others read and write",
+         .mode = 0466,
+         .savedMode = 0604,
+         .memberBefore = "rw",
+         .memberAfter = "r-"},
+        {.name = "a file its owner may not open, others read and write",
+         .mode = 0066,
+         .savedMode = 0600,
+         .memberBefore = "rw"},
+        {.name = "a member saves a file its owner may only read",
+         .mode = 0460,
+         .saverInGroup = true,
+         .savedGroup = kOldGroup,
+         .savedMode = 0640,
+         .memberBefore = "rw",
+         .memberAfter = "r-"},
+        {.name = "a list that names the owner, who may only read, and a group",
+         .mode = 0466,
+         .list = ownerReads,
+         .savedMode = 0664,
+         .savedList = ownerReadsSaved,
+         .memberBefore = "rw",
+         .memberAfter = "r-"},
     };
 }
 
@@ -365,17 +410,25 @@ protected:
 
 private:
     void SaveAndLook(const ShutOutCase& test, const fs::path& target) {
+        const std::vector<gid_t> saverGroups =
+            test.saverInGroup ? std::vector<gid_t>{kOldGroup} : std::vector<gid_t>{};
+        const auto saverAccess = [&](const fs::path& path) {
+            return AccessOf(kSaver, path, saverGroups);
+        };
         const Accesses before = AccessesOf(target);
+        const std::string saverBefore = saverAccess(target);
         EXPECT_EQ(before[0], test.memberBefore);
         const fs::path temporary = SafeSaveFile::TemporaryPathFor(target);
         // Where the save stops: with its temporary file as created, and as given its access.
         std::vector<Accesses> stops;
-        const std::vector<gid_t> saverGroups =
-            test.saverInGroup ? std::vector<gid_t>{kOldGroup} : std::vector<gid_t>{};
+        std::vector<std::string> saverStops;
         const std::optional<std::string> result =
             InChild([&] { return BecomeUser(kSaver.user, kSaver.group, saverGroups); },
                     [&] { return SaveBytes(target, "new", StopHere, StopHere); },
-                    [&] { stops.push_back(AccessesOf(temporary)); });
+                    [&] {
+                        stops.push_back(AccessesOf(temporary));
+                        saverStops.push_back(saverAccess(temporary));
+                    });
         ASSERT_TRUE(result) << "the saver's child was not set up";
         EXPECT_EQ(*result, "saved");
         ASSERT_EQ(stops.size(), 2u);
@@ -395,6 +448,10 @@ private:
             EXPECT_TRUE(Within(after[looker], before[looker]))
                 << "may do " << after[looker] << ", not only " << before[looker];
         }
+        // The saver may do as much as before, so that its next save goes through.
+        EXPECT_EQ(saverStops[0], "rw");
+        EXPECT_EQ(saverStops[1], saverBefore);
+        EXPECT_EQ(saverAccess(target), saverBefore);
     }
 };
 
