@@ -599,7 +599,7 @@ SafeSaveFile::SafeSaveFile(const fs::path& requested, const BeforeLock& beforeLo
     CheckWritableFile(target_);
     OpenLocked(beforeLock);
     try {
-        GiveAccess();
+        givenMode_ = GiveAccess();
     } catch (...) {
         RemoveTemporary();
         throw;
@@ -669,10 +669,10 @@ void SafeSaveFile::OpenLocked(const BeforeLock& beforeLock) {
 // gives the temporary file no more than the saved file is to have. A new file keeps what it was
 // created with: what the umask or the folder's default access list leave of a new file's mode
 // (private, should its target go meanwhile).
-void SafeSaveFile::GiveAccess() const {
+mode_t SafeSaveFile::GiveAccess() const {
     struct stat old {};
     if (::stat(target_.c_str(), &old) != 0) {
-        return;
+        return 0;
     }
     const bool groupKept = KeepGroup(fd_.get(), old.st_gid);
     KeptAccess kept =
@@ -703,6 +703,18 @@ void SafeSaveFile::GiveAccess() const {
     }
     if (kept.list && AccessListOf(fd_.get()) != kept.list) {
         notTaken("access list");
+    }
+    return kept.mode;
+}
+
+// The first write by a process without the right to keep them takes away the set-user-ID bit, and
+// the set-group-ID bit with group execution: once the bytes are in, the file is given its
+// permissions again, no more than it had before the write.
+void SafeSaveFile::GiveSetIdBitsAgain() const {
+    if ((givenMode_ & (S_ISUID | S_ISGID)) != 0 && ::fchmod(fd_.get(), givenMode_) != 0) {
+        const int error = errno;
+        ThrowErrno(error, "cannot give the temporary file " + Quoted(temporary_) +
+                              " its set-ID bits again");
     }
 }
 
@@ -760,6 +772,7 @@ std::uint64_t SafeSaveFile::WrittenSize() const {
 }
 
 void SafeSaveFile::Commit() {
+    GiveSetIdBitsAgain();
     if (::fsync(fd_.get()) != 0) {
         ThrowErrno(errno, "writing to disk failed");
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -18,13 +20,11 @@ namespace vrn {
 // the target is untouched; a SafeSaveFile destroyed without Commit removes its temporary file.
 // The temporary file is always a new file of its own; nothing found at its name is written into.
 // In place of a file, it is created for its owner alone, then given the old file's group, access
-// list and permissions. What cannot be kept goes to no one: where the saver is not in the old
-// group, the file's new group gets no permission, and others, among whom the old group's
-// members are then, no more than both they and that group had; where the list cannot be copied,
-// neither group nor others get any. The set-user-ID bit stays only with the same owner, the
-// set-group-ID bit only with the same group. Neither the temporary nor the saved file is ever
-// open to anyone the old one was not open to, but the saved file's owner is the saver. A new
-// file gets what the umask or the folder's default access list give any new
+// list and permissions, less what would open it to anyone more than before (KeptAccessOf): the
+// saver becomes the owner and may do as much as before; the old owner, group members, others and
+// named entries no more. The set-user-ID bit stays only when the saver owns the file, the
+// set-group-ID bit only where the file keeps its group; both are given again once the bytes are
+// written. A new file gets what the umask or the folder's default access list give any new
 // file. The temporary file's name is fixed per target and no other target's (TemporaryPathFor),
 // so one left behind by an interrupted write is removed by the next write of the same target, as
 // is anything else there that the folder lets go; a file there whose lock cannot be seen, and
@@ -69,13 +69,16 @@ public:
 
 private:
     void OpenLocked(const BeforeLock& beforeLock);
-    void GiveAccess() const;
+    // The permissions given to the temporary file; 0 for a new file.
+    mode_t GiveAccess() const;
+    void GiveSetIdBitsAgain() const;
     bool HoldsTemporary() const;
     void RemoveTemporary();
 
     std::filesystem::path target_;
     std::filesystem::path temporary_;
     Descriptor fd_;
+    mode_t givenMode_ = 0;
     bool committed_ = false;
 };
 

@@ -168,6 +168,34 @@ TEST_F(SafeSaveAccessTest, TheFolderDefaultAccessListGoesToNewFilesOnly) {
     EXPECT_EQ(ModeOf(old), 0640u);
 }
 
+// A write takes the set-ID bits away unless the writer may keep them, as root may: as root, the
+// save runs as another user.
+TEST_F(SafeSaveAccessTest, TheSaversOwnFileKeepsItsSetIdBits) {
+    const bool asRoot = ::geteuid() == 0;
+    const uid_t saver = asRoot ? kNobody : ::geteuid();
+    const gid_t group = asRoot ? kNobody : ::getegid();
+    ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+    const fs::path target = folder / "matrix.vrn";
+    for (const mode_t mode : {04700, 02770, 06755}) {
+        SCOPED_TRACE(::testing::Message() << std::oct << "0" << mode);
+        fs::remove(target);
+        WriteBytes(target, "old");
+        ASSERT_EQ(::chown(target.c_str(), saver, group), 0);
+        ASSERT_EQ(::chmod(target.c_str(), mode), 0);
+
+        const std::optional<std::string> result =
+            asRoot ? InChild([] { return BecomeUser(kNobody); },
+                             [&] { return SaveBytes(target, "new"); })
+                   : SaveBytes(target, "new");
+        if (!result) {
+            GTEST_SKIP() << "this system does not let root become user " << kNobody;
+        }
+        EXPECT_EQ(*result, "saved");
+        EXPECT_EQ(ReadBytes(target), "new");
+        EXPECT_EQ(ModeOf(target), mode) << std::oct << "0" << ModeOf(target);
+    }
+}
+
 // Someone a test acts as: a user and its group.
 struct Person {
     const char* name;
