@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,7 +17,9 @@
 #include <utility>
 #include <vector>
 
+#include "model/file/access_list.h"
 #include "model/file/fnv1a_hash.h"
+#include "model/file/kept_access.h"
 
 namespace vrn {
 
@@ -47,20 +48,6 @@ constexpr mode_t kPermissionBits = 07777;
 constexpr mode_t kAccessBits = 0777;
 constexpr int kHexDigits = 16;
 constexpr int kBitsPerHexDigit = 4;
-
-// A file's access list, as the system keeps it in an extended attribute: a version, then
-// entries of a tag, permissions and an id, little-endian.
-constexpr const char* kAccessListAttribute = "system.posix_acl_access";
-constexpr std::uint32_t kAccessListVersion = 2;
-constexpr std::size_t kAccessListHeader = 4;
-constexpr std::size_t kAccessListEntry = 8;
-constexpr mode_t kEntryRights = 07;  // read, write, execute
-// How far the owner's and the group's permissions sit from the others' in a mode.
-constexpr int kOwnerShift = 6;
-constexpr int kGroupShift = 3;
-constexpr int kBitsPerByte = 8;
-// A list that changes between learning its size and reading it is read again, this often.
-constexpr int kAccessListReads = 4;
 
 [[noreturn]] void ThrowErrno(int error, const std::string& what) {
     throw std::system_error(error, std::generic_category(), what);
@@ -256,268 +243,6 @@ void RemoveLeftover(const fs::path& path) {
 bool Exists(const fs::path& path) {
     struct stat named {};
     return ::stat(path.c_str(), &named) == 0 || errno != ENOENT;
-}
-
-// One entry of an access list: whom it is for (the owner, a named user, the owning group, a named
-// group, the mask or others), what it lets them do, and the named user's or group's id.
-struct AccessListEntry {
-    std::uint16_t tag = 0;
-    std::uint16_t permissions = 0;
-    std::uint32_t id = kNoId;
-
-    static constexpr std::uint16_t kOwner = 0x01;
-    static constexpr std::uint16_t kUser = 0x02;
-    static constexpr std::uint16_t kOwningGroup = 0x04;
-    static constexpr std::uint16_t kGroup = 0x08;
-    static constexpr std::uint16_t kMask = 0x10;
-    static constexpr std::uint16_t kOthers = 0x20;
-    static constexpr std::uint32_t kNoId = 0xFFFFFFFF;
-
-    bool operator==(const AccessListEntry&) const = default;
-};
-
-// A file's access list; empty for a file that has none.
-using AccessList = std::vector<AccessListEntry>;
-
-std::uint32_t LittleEndian(std::string_view bytes, std::size_t at, std::size_t size) {
-    std::uint32_t value = 0;
-    for (std::size_t byte = size; byte-- > 0;) {
-        value = (value << kBitsPerByte) | static_cast<unsigned char>(bytes[at + byte]);
-    }
-    return value;
-}
-
-void PutLittleEndian(std::string& bytes, std::uint32_t value, std::size_t size) {
-    for (std::size_t byte = 0; byte < size; ++byte) {
-        bytes.push_back(static_cast<char>(value >> (kBitsPerByte * byte)));
-    }
-}
-
-bool Has(const AccessList& list, std::uint16_t tag) {
-    return std::ranges::any_of(list,
-                               [tag](const AccessListEntry& entry) { return entry.tag == tag; });
-}
-
-// The list `bytes` holds; nullopt when it is not of the version known here or lacks an entry for
-// the owner, the owning group or others.
-std::optional<AccessList> ParsedAccessList(std::string_view bytes) {
-    if (bytes.empty()) {
-        return AccessList{};
-    }
-    if (bytes.size() < kAccessListHeader ||
-        (bytes.size() - kAccessListHeader) % kAccessListEntry != 0 ||
-        LittleEndian(bytes, 0, kAccessListHeader) != kAccessListVersion) {
-        return std::nullopt;
-    }
-    AccessList list;
-    for (std::size_t at = kAccessListHeader; at < bytes.size(); at += kAccessListEntry) {
-        list.push_back({static_cast<std::uint16_t>(LittleEndian(bytes, at, 2)),
-                        static_cast<std::uint16_t>(LittleEndian(bytes, at + 2, 2)),
-                        LittleEndian(bytes, at + 4, 4)});
-    }
-    if (!Has(list, AccessListEntry::kOwner) || !Has(list, AccessListEntry::kOwningGroup) ||
-        !Has(list, AccessListEntry::kOthers)) {
-        return std::nullopt;
-    }
-    return list;
-}
-
-std::string EncodedAccessList(const AccessList& list) {
-    std::string bytes;
-    PutLittleEndian(bytes, kAccessListVersion, kAccessListHeader);
-    for (const AccessListEntry& entry : list) {
-        PutLittleEndian(bytes, entry.tag, 2);
-        PutLittleEndian(bytes, entry.permissions, 2);
-        PutLittleEndian(bytes, entry.id, 4);
-    }
-    return bytes;
-}
-
-// An access list read by `read`, as getxattr reads: empty when the file has none or its file
-// system keeps none; nullopt when it cannot be read or is not of a layout known here.
-std::optional<AccessList> ReadAccessList(const std::function<ssize_t(char*, std::size_t)>& read) {
-    for (int attempt = 0; attempt < kAccessListReads; ++attempt) {
-        const ssize_t size = read(nullptr, 0);
-        if (size >= 0) {
-            std::string list(static_cast<std::size_t>(size), '\0');
-            const ssize_t got = read(list.data(), list.size());
-            if (got >= 0) {
-                list.resize(static_cast<std::size_t>(got));
-                return ParsedAccessList(list);
-            }
-        }
-        if (errno == ENODATA || errno == ENOTSUP) {
-            return AccessList{};
-        }
-        if (errno != ERANGE) {  // ERANGE: it grew in between
-            return std::nullopt;
-        }
-    }
-    return std::nullopt;
-}
-
-std::optional<AccessList> AccessListOf(const fs::path& path) {
-    return ReadAccessList([&path](char* into, std::size_t size) {
-        return ::getxattr(path.c_str(), kAccessListAttribute, into, size);
-    });
-}
-
-std::optional<AccessList> AccessListOf(int fd) {
-    return ReadAccessList([fd](char* into, std::size_t size) {
-        return ::fgetxattr(fd, kAccessListAttribute, into, size);
-    });
-}
-
-// Gives the file open as `fd` the access list `list`, or takes away the one a folder's default
-// gave it when `list` is empty; false when that cannot be done.
-bool PutAccessList(int fd, const AccessList& list) {
-    if (list.empty()) {
-        return ::fremovexattr(fd, kAccessListAttribute) == 0 || errno == ENODATA ||
-               errno == ENOTSUP;
-    }
-    const std::string bytes = EncodedAccessList(list);
-    return ::fsetxattr(fd, kAccessListAttribute, bytes.data(), bytes.size(), 0) == 0;
-}
-
-// Who may do what with a file before a save: its owner, group, permission bits (the group's the
-// mask where it has an access list) and access list (empty when it has none; nullopt when it
-// cannot be read or changed here).
-struct OldAccess {
-    uid_t owner = 0;
-    gid_t group = 0;
-    mode_t mode = 0;
-    std::optional<AccessList> list;
-};
-
-// The user who saves, and the groups it is in: its own and the others.
-struct Saver {
-    uid_t user = 0;
-    std::vector<gid_t> groups;
-
-    bool InGroup(gid_t group) const { return std::ranges::find(groups, group) != groups.end(); }
-};
-
-// What the saved file is given: its permission bits, and the access list to put (empty to take
-// away one a folder's default gave; nullopt when none can be given).
-struct KeptAccess {
-    mode_t mode = 0;
-    std::optional<AccessList> list;
-};
-
-// The entry of `tag` in `list`, which has one (ParsedAccessList, ClassesOf).
-AccessListEntry& EntryOf(AccessList& list, std::uint16_t tag) {
-    return *std::ranges::find(list, tag, &AccessListEntry::tag);
-}
-
-// What the entry of `tag` in `list` gives: everything where there is none (a list without a mask).
-mode_t RightsAt(const AccessList& list, std::uint16_t tag) {
-    const auto entry = std::ranges::find(list, tag, &AccessListEntry::tag);
-    return entry == list.end() ? kEntryRights : entry->permissions;
-}
-
-// The access list without named entries that is what `mode` allows.
-AccessList ClassesOf(mode_t mode) {
-    const auto rights = [mode](int shift) {
-        return static_cast<std::uint16_t>((mode >> shift) & kEntryRights);
-    };
-    return {{AccessListEntry::kOwner, rights(kOwnerShift)},
-            {AccessListEntry::kOwningGroup, rights(kGroupShift)},
-            {AccessListEntry::kOthers, rights(0)}};
-}
-
-// The permission bits of a file with `list`: the group's are the mask where there is one.
-mode_t PermissionsOf(const AccessList& list) {
-    const std::uint16_t group =
-        Has(list, AccessListEntry::kMask) ? AccessListEntry::kMask : AccessListEntry::kOwningGroup;
-    return (RightsAt(list, AccessListEntry::kOwner) << kOwnerShift) |
-           (RightsAt(list, group) << kGroupShift) | RightsAt(list, AccessListEntry::kOthers);
-}
-
-// What `saver` could do with a file of `owner` and `group` that has `list`, in the order the
-// system looks: the owner's entry, a named entry for the saver, the groups it is in, others. A
-// saver in several of the groups may read through one and write through another: it gets all
-// they give.
-mode_t RightsOf(const Saver& saver, uid_t owner, gid_t group, const AccessList& list) {
-    if (saver.user == owner) {
-        return RightsAt(list, AccessListEntry::kOwner);
-    }
-    const mode_t mask = RightsAt(list, AccessListEntry::kMask);
-    for (const AccessListEntry& entry : list) {
-        if (entry.tag == AccessListEntry::kUser && entry.id == saver.user) {
-            return entry.permissions & mask;
-        }
-    }
-    bool member = false;
-    mode_t rights = 0;
-    for (const AccessListEntry& entry : list) {
-        if ((entry.tag == AccessListEntry::kOwningGroup && saver.InGroup(group)) ||
-            (entry.tag == AccessListEntry::kGroup && saver.InGroup(entry.id))) {
-            member = true;
-            rights |= entry.permissions;
-        }
-    }
-    return member ? rights & mask : RightsAt(list, AccessListEntry::kOthers);
-}
-
-// Shuts the old group out of a file that cannot keep it: the file's new group gets nothing, and
-// others, among whom the old group's members are now, get no more than both others and that group
-// had (what its entry and the mask both gave). Named entries and the mask stay.
-void ShutOutOldGroup(AccessList& list) {
-    AccessListEntry& owning = EntryOf(list, AccessListEntry::kOwningGroup);
-    const mode_t group = owning.permissions & RightsAt(list, AccessListEntry::kMask);
-    owning.permissions = 0;
-    EntryOf(list, AccessListEntry::kOthers).permissions &= group;
-}
-
-// Whether the old owner, now neither owner nor known to be outside any group, may be given what
-// `entry` gives: its own named entry, shadowed by the owner's so far, and every group's and
-// others'.
-bool MayBeOldOwners(const AccessListEntry& entry, uid_t oldOwner) {
-    return (entry.tag == AccessListEntry::kUser && entry.id == oldOwner) ||
-           entry.tag == AccessListEntry::kOwningGroup || entry.tag == AccessListEntry::kGroup ||
-           entry.tag == AccessListEntry::kOthers;
-}
-
-// Who may do what with the file `saver` saves over one with `old`: no one more than before, the
-// saver as much as before. The saver owns the saved file. The set-user-ID bit stays only with the
-// same owner, the set-group-ID bit only where the group is kept; where it is not, the old group is
-// shut out (ShutOutOldGroup). Where the saver is not the old owner, it gets what it could do
-// before, and every entry the old owner may fall under then gives no more than the old owner had.
-// What cannot be known goes to no one: with a list that cannot be read, the group, others and a
-// new owner get nothing.
-KeptAccess KeptAccessOf(const OldAccess& old, const Saver& saver, bool groupKept) {
-    const bool sameOwner = saver.user == old.owner;
-    mode_t special = old.mode & (S_ISUID | S_ISGID | S_ISVTX);
-    if (!sameOwner) {
-        special &= ~S_ISUID;
-    }
-    if (!groupKept) {
-        special &= ~S_ISGID;
-    }
-    if (!old.list) {
-        return {special | (sameOwner ? old.mode & S_IRWXU : 0), std::nullopt};
-    }
-    AccessList list = old.list->empty() ? ClassesOf(old.mode) : *old.list;
-    const mode_t saverRights = RightsOf(saver, old.owner, old.group, list);
-    if (!groupKept) {
-        ShutOutOldGroup(list);
-    }
-    if (!sameOwner) {
-        AccessListEntry& owner = EntryOf(list, AccessListEntry::kOwner);
-        const mode_t oldOwnerRights = owner.permissions;
-        for (AccessListEntry& entry : list) {
-            if (MayBeOldOwners(entry, old.owner)) {
-                entry.permissions &= oldOwnerRights;
-            }
-        }
-        owner.permissions = saverRights;
-    }
-    return {special | PermissionsOf(list), old.list->empty() ? AccessList{} : list};
-}
-
-// What the saved file is given where its access list cannot be: its owner's permissions alone.
-KeptAccess WithoutList(const KeptAccess& kept) {
-    return {kept.mode & ~(S_IRWXG | S_IRWXO), std::nullopt};
 }
 
 // The user this process saves as, and its groups.

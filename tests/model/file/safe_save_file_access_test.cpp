@@ -60,17 +60,17 @@ TEST_F(SafeSaveAccessTest, ASaveByAnotherUserKeepsWhoMayReadAndWriteTheFile) {
     if (::geteuid() != 0) {
         GTEST_SKIP() << "only root can act as a second user (" << kNobody << ")";
     }
-    const AccessList colleagueReads = {{AclEntry::kOwner, 6},
-                                       {AclEntry::kUser, 6, kNobody},
-                                       {AclEntry::kUser, 4, kColleague},
-                                       {AclEntry::kOwningGroup, 4},
-                                       {AclEntry::kMask, 6},
-                                       {AclEntry::kOthers, 0}};
-    const AccessList ownColleagueReads = {{AclEntry::kOwner, 6},
-                                          {AclEntry::kUser, 4, kColleague},
-                                          {AclEntry::kOwningGroup, 4},
-                                          {AclEntry::kMask, 4},
-                                          {AclEntry::kOthers, 0}};
+    const AccessList colleagueReads = {{AccessListEntry::kOwner, 6},
+                                       {AccessListEntry::kUser, 6, kNobody},
+                                       {AccessListEntry::kUser, 4, kColleague},
+                                       {AccessListEntry::kOwningGroup, 4},
+                                       {AccessListEntry::kMask, 6},
+                                       {AccessListEntry::kOthers, 0}};
+    const AccessList ownColleagueReads = {{AccessListEntry::kOwner, 6},
+                                          {AccessListEntry::kUser, 4, kColleague},
+                                          {AccessListEntry::kOwningGroup, 4},
+                                          {AccessListEntry::kMask, 4},
+                                          {AccessListEntry::kOthers, 0}};
     AccessList ownGroupLeft = ownColleagueReads;
     ownGroupLeft[2].permissions = 0;
     const std::vector<SharedFile> cases = {
@@ -140,11 +140,11 @@ TEST_F(SafeSaveAccessTest, TheFolderDefaultAccessListGoesToNewFilesOnly) {
     const fs::path old = folder / "old.vrn";
     WriteBytes(old, "old");
     ASSERT_EQ(::chmod(old.c_str(), 0640), 0);
-    const AccessList folderDefault = {{AclEntry::kOwner, 7},
-                                      {AclEntry::kUser, 6, kColleague},
-                                      {AclEntry::kOwningGroup, 5},
-                                      {AclEntry::kMask, 7},
-                                      {AclEntry::kOthers, 0}};
+    const AccessList folderDefault = {{AccessListEntry::kOwner, 7},
+                                      {AccessListEntry::kUser, 6, kColleague},
+                                      {AccessListEntry::kOwningGroup, 5},
+                                      {AccessListEntry::kMask, 7},
+                                      {AccessListEntry::kOthers, 0}};
     const int error = SetAccessList(folder, folderDefault, kDefaultAttribute);
     if (error == ENOTSUP) {
         GTEST_SKIP() << "the file system of " << folder << " keeps no access lists";
@@ -154,11 +154,11 @@ TEST_F(SafeSaveAccessTest, TheFolderDefaultAccessListGoesToNewFilesOnly) {
     const fs::path target = folder / "new.vrn";
     EXPECT_EQ(SaveBytes(target, "new"), "saved");
     // The folder's default, less what a new file's mode leaves out: execution.
-    const AccessList expected = {{AclEntry::kOwner, 6},
-                                 {AclEntry::kUser, 6, kColleague},
-                                 {AclEntry::kOwningGroup, 5},
-                                 {AclEntry::kMask, 6},
-                                 {AclEntry::kOthers, 0}};
+    const AccessList expected = {{AccessListEntry::kOwner, 6},
+                                 {AccessListEntry::kUser, 6, kColleague},
+                                 {AccessListEntry::kOwningGroup, 5},
+                                 {AccessListEntry::kMask, 6},
+                                 {AccessListEntry::kOthers, 0}};
     EXPECT_EQ(AccessListOf(target), expected);
     EXPECT_EQ(ModeOf(target), 0660u);
 
@@ -286,43 +286,43 @@ bool NeedsLists(const ShutOutCase& test) {
 // members become others: others get no more than the old group had, and the file's new group,
 // the saver's or the set-group-ID folder's, gets nothing.
 std::vector<ShutOutCase> ShutOutCases() {
-    const AccessList saverWrites = {{AclEntry::kOwner, 6},
-                                    {AclEntry::kUser, 6, kSaver.user},
-                                    {AclEntry::kUser, 4, kColleague},
-                                    {AclEntry::kOwningGroup, 0},
-                                    {AclEntry::kMask, 6},
-                                    {AclEntry::kOthers, 4}};
+    const AccessList saverWrites = {{AccessListEntry::kOwner, 6},
+                                    {AccessListEntry::kUser, 6, kSaver.user},
+                                    {AccessListEntry::kUser, 4, kColleague},
+                                    {AccessListEntry::kOwningGroup, 0},
+                                    {AccessListEntry::kMask, 6},
+                                    {AccessListEntry::kOthers, 4}};
     AccessList saverWritesSaved = saverWrites;
     saverWritesSaved.back().permissions = 0;
-    const AccessList maskLimits = {{AclEntry::kOwner, 6},
-                                   {AclEntry::kUser, 4, kColleague},
-                                   {AclEntry::kOwningGroup, 6},
-                                   {AclEntry::kMask, 4},
-                                   {AclEntry::kOthers, 6}};
-    const AccessList maskLimitsSaved = {{AclEntry::kOwner, 6},
-                                        {AclEntry::kUser, 4, kColleague},
-                                        {AclEntry::kOwningGroup, 0},
-                                        {AclEntry::kMask, 4},
-                                        {AclEntry::kOthers, 4}};
+    const AccessList maskLimits = {{AccessListEntry::kOwner, 6},
+                                   {AccessListEntry::kUser, 4, kColleague},
+                                   {AccessListEntry::kOwningGroup, 6},
+                                   {AccessListEntry::kMask, 4},
+                                   {AccessListEntry::kOthers, 6}};
+    const AccessList maskLimitsSaved = {{AccessListEntry::kOwner, 6},
+                                        {AccessListEntry::kUser, 4, kColleague},
+                                        {AccessListEntry::kOwningGroup, 0},
+                                        {AccessListEntry::kMask, 4},
+                                        {AccessListEntry::kOthers, 4}};
     const AccessList opensToTheGroup = {
-        {AclEntry::kOwner, 7},       {AclEntry::kUser, 6, kLookers[0].user},
-        {AclEntry::kOwningGroup, 7}, {AclEntry::kGroup, 6, kOldGroup},
-        {AclEntry::kMask, 7},        {AclEntry::kOthers, 6}};
+        {AccessListEntry::kOwner, 7},       {AccessListEntry::kUser, 6, kLookers[0].user},
+        {AccessListEntry::kOwningGroup, 7}, {AccessListEntry::kGroup, 6, kOldGroup},
+        {AccessListEntry::kMask, 7},        {AccessListEntry::kOthers, 6}};
     // The owner's named entry counts once the owner's own entry is the saver's.
-    const AccessList ownerReads = {{AclEntry::kOwner, 4},
-                                   {AclEntry::kUser, 6, kOwner},
-                                   {AclEntry::kUser, 4, kColleague},
-                                   {AclEntry::kOwningGroup, 6},
-                                   {AclEntry::kGroup, 6, kFolderGroup},
-                                   {AclEntry::kMask, 6},
-                                   {AclEntry::kOthers, 6}};
-    const AccessList ownerReadsSaved = {{AclEntry::kOwner, 6},
-                                        {AclEntry::kUser, 4, kOwner},
-                                        {AclEntry::kUser, 4, kColleague},
-                                        {AclEntry::kOwningGroup, 0},
-                                        {AclEntry::kGroup, 4, kFolderGroup},
-                                        {AclEntry::kMask, 6},
-                                        {AclEntry::kOthers, 4}};
+    const AccessList ownerReads = {{AccessListEntry::kOwner, 4},
+                                   {AccessListEntry::kUser, 6, kOwner},
+                                   {AccessListEntry::kUser, 4, kColleague},
+                                   {AccessListEntry::kOwningGroup, 6},
+                                   {AccessListEntry::kGroup, 6, kFolderGroup},
+                                   {AccessListEntry::kMask, 6},
+                                   {AccessListEntry::kOthers, 6}};
+    const AccessList ownerReadsSaved = {{AccessListEntry::kOwner, 6},
+                                        {AccessListEntry::kUser, 4, kOwner},
+                                        {AccessListEntry::kUser, 4, kColleague},
+                                        {AccessListEntry::kOwningGroup, 0},
+                                        {AccessListEntry::kGroup, 4, kFolderGroup},
+                                        {AccessListEntry::kMask, 6},
+                                        {AccessListEntry::kOthers, 4}};
     return {
         {.name = "another user's file that others may read and write",
          .mode = 0606,
@@ -488,11 +488,11 @@ private:
 int ListAFileTakes(const fs::path& folder) {
     const fs::path file = folder / "takes a list";
     WriteBytes(file, "");
-    const int error = SetAccessList(file, {{AclEntry::kOwner, 6},
-                                           {AclEntry::kUser, 4, kColleague},
-                                           {AclEntry::kOwningGroup, 0},
-                                           {AclEntry::kMask, 4},
-                                           {AclEntry::kOthers, 0}});
+    const int error = SetAccessList(file, {{AccessListEntry::kOwner, 6},
+                                           {AccessListEntry::kUser, 4, kColleague},
+                                           {AccessListEntry::kOwningGroup, 0},
+                                           {AccessListEntry::kMask, 4},
+                                           {AccessListEntry::kOthers, 0}});
     fs::remove(file);
     return error;
 }
