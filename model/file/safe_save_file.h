@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -13,26 +15,18 @@
 
 namespace vrn {
 
-// Writes a file so that the old one is never lost: the bytes go to a temporary file in the same
-// folder, and Commit flushes it to disk and renames it over the target in one step. Until then
-// the target is untouched; a SafeSaveFile destroyed without Commit removes its temporary file.
-// The temporary file is always a new file of its own; nothing found at its name is written into.
-// In place of a file, it is created for its owner alone, then given the old file's group, access
-// list and permissions. What cannot be kept goes to no one: where the saver is not in the old
-// group, the file's new group gets no permission, and others, among whom the old group's
-// members are then, no more than both they and that group had; where the list cannot be copied,
-// neither group nor others get any. The set-user-ID bit stays only with the same owner, the
-// set-group-ID bit only with the same group. Neither the temporary nor the saved file is ever
-// open to anyone the old one was not open to, but the saved file's owner is the saver. A new
-// file gets what the umask or the folder's default access list give any new
-// file. The temporary file's name is fixed per target and no other target's (TemporaryPathFor),
-// so one left behind by an interrupted write is removed by the next write of the same target, as
-// is anything else there that the folder lets go; a file there whose lock cannot be seen, and
-// what cannot be removed, are stepped around to the next name (TemporaryPathsFor). While a write
-// is under way its temporary file is locked, and a second writer of the same target is refused
-// (EBUSY), unless it cannot see the lock. A target that is a symbolic link is written through the
-// link (through each link of a chain), to the file it names, whether or not that file exists yet;
-// the link stays. Failures throw std::system_error.
+// Writes a file so that the old one is never lost: the bytes go to a temporary file beside it, and
+// Commit flushes them to disk and renames that file over the target in one step. Until then the
+// target is untouched; a SafeSaveFile destroyed without Commit removes its temporary file. While a
+// write is under way its temporary file is locked, and a second writer of the same target is
+// refused (EBUSY), unless it cannot see the lock. A target that is a symbolic link is written
+// through the link (through each link of a chain) to the file it names, whether or not that file
+// exists yet; the link stays. Failures throw std::system_error (save_failure.h). The rules of
+// each part are stated beside it:
+// - the temporary file's name: temporary_name.h;
+// - what stands at that name, removed or stepped around, never written into: temporary_slot.h;
+// - who may read and write the temporary and the saved file: kept_access.h decides,
+//   give_access.h gives it, access_list.h reads and writes access lists.
 class SafeSaveFile : public ByteSink {
 public:
     // Called between creating the temporary file and locking it, on every attempt: tests let
@@ -60,22 +54,22 @@ public:
     static void CheckWritable(const std::filesystem::path& target);
 
     // The temporary file beside `target` (after following its links) that writes of `target` use
-    // unless something there has to stay: "." + its file name + ".partial",
-    // the name shortened when that would be too long for the folder.
+    // unless something there has to stay.
     static std::filesystem::path TemporaryPathFor(const std::filesystem::path& target);
-    // TemporaryPathFor, then the names used in turn when something there has to stay.
+    // Every name a temporary file of `target` may take, in the order they are tried
+    // (TemporaryPathsBeside).
     static std::vector<std::filesystem::path> TemporaryPathsFor(
         const std::filesystem::path& target);
 
 private:
     void OpenLocked(const BeforeLock& beforeLock);
-    void GiveAccess() const;
     bool HoldsTemporary() const;
     void RemoveTemporary();
 
     std::filesystem::path target_;
     std::filesystem::path temporary_;
     Descriptor fd_;
+    mode_t givenMode_ = 0;  // the permissions the temporary file was given; 0 for a new file
     bool committed_ = false;
 };
 

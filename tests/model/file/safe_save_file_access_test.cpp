@@ -60,17 +60,17 @@ TEST_F(SafeSaveAccessTest, ASaveByAnotherUserKeepsWhoMayReadAndWriteTheFile) {
     if (::geteuid() != 0) {
         GTEST_SKIP() << "only root can act as a second user (" << kNobody << ")";
     }
-    const AccessList colleagueReads = {{AclEntry::kOwner, 6},
-                                       {AclEntry::kUser, 6, kNobody},
-                                       {AclEntry::kUser, 4, kColleague},
-                                       {AclEntry::kOwningGroup, 4},
-                                       {AclEntry::kMask, 6},
-                                       {AclEntry::kOthers, 0}};
-    const AccessList ownColleagueReads = {{AclEntry::kOwner, 6},
-                                          {AclEntry::kUser, 4, kColleague},
-                                          {AclEntry::kOwningGroup, 4},
-                                          {AclEntry::kMask, 4},
-                                          {AclEntry::kOthers, 0}};
+    const AccessList colleagueReads = {{AccessListEntry::kOwner, 6},
+                                       {AccessListEntry::kUser, 6, kNobody},
+                                       {AccessListEntry::kUser, 4, kColleague},
+                                       {AccessListEntry::kOwningGroup, 4},
+                                       {AccessListEntry::kMask, 6},
+                                       {AccessListEntry::kOthers, 0}};
+    const AccessList ownColleagueReads = {{AccessListEntry::kOwner, 6},
+                                          {AccessListEntry::kUser, 4, kColleague},
+                                          {AccessListEntry::kOwningGroup, 4},
+                                          {AccessListEntry::kMask, 4},
+                                          {AccessListEntry::kOthers, 0}};
     AccessList ownGroupLeft = ownColleagueReads;
     ownGroupLeft[2].permissions = 0;
     const std::vector<SharedFile> cases = {
@@ -140,11 +140,11 @@ TEST_F(SafeSaveAccessTest, TheFolderDefaultAccessListGoesToNewFilesOnly) {
     const fs::path old = folder / "old.vrn";
     WriteBytes(old, "old");
     ASSERT_EQ(::chmod(old.c_str(), 0640), 0);
-    const AccessList folderDefault = {{AclEntry::kOwner, 7},
-                                      {AclEntry::kUser, 6, kColleague},
-                                      {AclEntry::kOwningGroup, 5},
-                                      {AclEntry::kMask, 7},
-                                      {AclEntry::kOthers, 0}};
+    const AccessList folderDefault = {{AccessListEntry::kOwner, 7},
+                                      {AccessListEntry::kUser, 6, kColleague},
+                                      {AccessListEntry::kOwningGroup, 5},
+                                      {AccessListEntry::kMask, 7},
+                                      {AccessListEntry::kOthers, 0}};
     const int error = SetAccessList(folder, folderDefault, kDefaultAttribute);
     if (error == ENOTSUP) {
         GTEST_SKIP() << "the file system of " << folder << " keeps no access lists";
@@ -154,11 +154,11 @@ TEST_F(SafeSaveAccessTest, TheFolderDefaultAccessListGoesToNewFilesOnly) {
     const fs::path target = folder / "new.vrn";
     EXPECT_EQ(SaveBytes(target, "new"), "saved");
     // The folder's default, less what a new file's mode leaves out: execution.
-    const AccessList expected = {{AclEntry::kOwner, 6},
-                                 {AclEntry::kUser, 6, kColleague},
-                                 {AclEntry::kOwningGroup, 5},
-                                 {AclEntry::kMask, 6},
-                                 {AclEntry::kOthers, 0}};
+    const AccessList expected = {{AccessListEntry::kOwner, 6},
+                                 {AccessListEntry::kUser, 6, kColleague},
+                                 {AccessListEntry::kOwningGroup, 5},
+                                 {AccessListEntry::kMask, 6},
+                                 {AccessListEntry::kOthers, 0}};
     EXPECT_EQ(AccessListOf(target), expected);
     EXPECT_EQ(ModeOf(target), 0660u);
 
@@ -166,6 +166,34 @@ TEST_F(SafeSaveAccessTest, TheFolderDefaultAccessListGoesToNewFilesOnly) {
     EXPECT_EQ(SaveBytes(old, "new"), "saved");
     EXPECT_EQ(AccessListOf(old), AccessList{});
     EXPECT_EQ(ModeOf(old), 0640u);
+}
+
+// A write takes the set-ID bits away unless the writer may keep them, as root may: as root, the
+// save runs as another user.
+TEST_F(SafeSaveAccessTest, TheSaversOwnFileKeepsItsSetIdBits) {
+    const bool asRoot = ::geteuid() == 0;
+    const uid_t saver = asRoot ? kNobody : ::geteuid();
+    const gid_t group = asRoot ? kNobody : ::getegid();
+    ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+    const fs::path target = folder / "matrix.vrn";
+    for (const mode_t mode : {04700, 02770, 06755}) {
+        SCOPED_TRACE(::testing::Message() << std::oct << "0" << mode);
+        fs::remove(target);
+        WriteBytes(target, "old");
+        ASSERT_EQ(::chown(target.c_str(), saver, group), 0);
+        ASSERT_EQ(::chmod(target.c_str(), mode), 0);
+
+        const std::optional<std::string> result =
+            asRoot ? InChild([] { return BecomeUser(kNobody); },
+                             [&] { return SaveBytes(target, "new"); })
+                   : SaveBytes(target, "new");
+        if (!result) {
+            GTEST_SKIP() << "this system does not let root become user " << kNobody;
+        }
+        EXPECT_EQ(*result, "saved");
+        EXPECT_EQ(ReadBytes(target), "new");
+        EXPECT_EQ(ModeOf(target), mode) << std::oct << "0" << ModeOf(target);
+    }
 }
 
 // Someone a test acts as: a user and its group.
@@ -182,21 +210,26 @@ constexpr gid_t kOldGroup = 2000;
 constexpr gid_t kFolderGroup = 3000;
 constexpr Person kSaver = {"the saver", 4242, 100};
 
-// Those a save must not open the file to; the first is a member of the file's group.
+// Those a save must not open the file to; the first is a member of the file's group. The owner
+// becomes one of them once the saver owns the file; where the saver owned it already, kOwner is
+// one more outsider.
 constexpr Person kLookers[] = {
     {"a member of the file's group", 6666, kOldGroup},
     {"a member of the saver's group", 5555, kSaver.group},
     {"a member of the folder's group", 3333, kFolderGroup},
     {"a colleague the access list names", kColleague, kColleague},
     {"a stranger", 7777, 7777},
+    {"the owner, a member of the file's group", kOwner, kOldGroup},
+    {"the owner, not in the file's group", kOwner, kOwner},
 };
 constexpr std::size_t kLookerCount = std::size(kLookers);
 
-// What `person` may do with the file at `path`, found by opening it: "rw", "r-", "-w" or "--";
-// "?" where opening fails for another reason than a refusal.
-std::string AccessOf(const Person& person, const fs::path& path) {
+// What `person`, also in `groups`, may do with the file at `path`, found by opening it: "rw",
+// "r-", "-w" or "--"; "?" where opening fails for another reason than a refusal.
+std::string AccessOf(const Person& person, const fs::path& path,
+                     const std::vector<gid_t>& groups = {}) {
     const std::optional<std::string> access =
-        InChild([&] { return BecomeUser(person.user, person.group, {}); },
+        InChild([&] { return BecomeUser(person.user, person.group, groups); },
                 [&] {
                     std::string access;
                     for (const auto& [how, allowed] :
@@ -253,28 +286,43 @@ bool NeedsLists(const ShutOutCase& test) {
 // members become others: others get no more than the old group had, and the file's new group,
 // the saver's or the set-group-ID folder's, gets nothing.
 std::vector<ShutOutCase> ShutOutCases() {
-    const AccessList saverWrites = {{AclEntry::kOwner, 6},
-                                    {AclEntry::kUser, 6, kSaver.user},
-                                    {AclEntry::kUser, 4, kColleague},
-                                    {AclEntry::kOwningGroup, 0},
-                                    {AclEntry::kMask, 6},
-                                    {AclEntry::kOthers, 4}};
+    const AccessList saverWrites = {{AccessListEntry::kOwner, 6},
+                                    {AccessListEntry::kUser, 6, kSaver.user},
+                                    {AccessListEntry::kUser, 4, kColleague},
+                                    {AccessListEntry::kOwningGroup, 0},
+                                    {AccessListEntry::kMask, 6},
+                                    {AccessListEntry::kOthers, 4}};
     AccessList saverWritesSaved = saverWrites;
     saverWritesSaved.back().permissions = 0;
-    const AccessList maskLimits = {{AclEntry::kOwner, 6},
-                                   {AclEntry::kUser, 4, kColleague},
-                                   {AclEntry::kOwningGroup, 6},
-                                   {AclEntry::kMask, 4},
-                                   {AclEntry::kOthers, 6}};
-    const AccessList maskLimitsSaved = {{AclEntry::kOwner, 6},
-                                        {AclEntry::kUser, 4, kColleague},
-                                        {AclEntry::kOwningGroup, 0},
-                                        {AclEntry::kMask, 4},
-                                        {AclEntry::kOthers, 4}};
+    const AccessList maskLimits = {{AccessListEntry::kOwner, 6},
+                                   {AccessListEntry::kUser, 4, kColleague},
+                                   {AccessListEntry::kOwningGroup, 6},
+                                   {AccessListEntry::kMask, 4},
+                                   {AccessListEntry::kOthers, 6}};
+    const AccessList maskLimitsSaved = {{AccessListEntry::kOwner, 6},
+                                        {AccessListEntry::kUser, 4, kColleague},
+                                        {AccessListEntry::kOwningGroup, 0},
+                                        {AccessListEntry::kMask, 4},
+                                        {AccessListEntry::kOthers, 4}};
     const AccessList opensToTheGroup = {
-        {AclEntry::kOwner, 7},       {AclEntry::kUser, 6, kLookers[0].user},
-        {AclEntry::kOwningGroup, 7}, {AclEntry::kGroup, 6, kOldGroup},
-        {AclEntry::kMask, 7},        {AclEntry::kOthers, 6}};
+        {AccessListEntry::kOwner, 7},       {AccessListEntry::kUser, 6, kLookers[0].user},
+        {AccessListEntry::kOwningGroup, 7}, {AccessListEntry::kGroup, 6, kOldGroup},
+        {AccessListEntry::kMask, 7},        {AccessListEntry::kOthers, 6}};
+    // The owner's named entry counts once the owner's own entry is the saver's.
+    const AccessList ownerReads = {{AccessListEntry::kOwner, 4},
+                                   {AccessListEntry::kUser, 6, kOwner},
+                                   {AccessListEntry::kUser, 4, kColleague},
+                                   {AccessListEntry::kOwningGroup, 6},
+                                   {AccessListEntry::kGroup, 6, kFolderGroup},
+                                   {AccessListEntry::kMask, 6},
+                                   {AccessListEntry::kOthers, 6}};
+    const AccessList ownerReadsSaved = {{AccessListEntry::kOwner, 6},
+                                        {AccessListEntry::kUser, 4, kOwner},
+                                        {AccessListEntry::kUser, 4, kColleague},
+                                        {AccessListEntry::kOwningGroup, 0},
+                                        {AccessListEntry::kGroup, 4, kFolderGroup},
+                                        {AccessListEntry::kMask, 6},
+                                        {AccessListEntry::kOthers, 4}};
     return {
         {.name = "another user's file that others may read and write",
          .mode = 0606,
@@ -333,6 +381,31 @@ std::vector<ShutOutCase> ShutOutCases() {
          .mode = 0606,
          .folderDefault = opensToTheGroup,
          .savedMode = 0600},
+        // The saver becomes the owner; the owner falls among the group's members or others, and
+        // whatever it may fall under gives no more than it had.
+        {.name = "a file its owner may only read, others read and write",
+         .mode = 0466,
+         .savedMode = 0604,
+         .memberBefore = "rw",
+         .memberAfter = "r-"},
+        {.name = "a file its owner may not open, others read and write",
+         .mode = 0066,
+         .savedMode = 0600,
+         .memberBefore = "rw"},
+        {.name = "a member saves a file its owner may only read",
+         .mode = 0460,
+         .saverInGroup = true,
+         .savedGroup = kOldGroup,
+         .savedMode = 0640,
+         .memberBefore = "rw",
+         .memberAfter = "r-"},
+        {.name = "a list that names the owner, who may only read, and a group",
+         .mode = 0466,
+         .list = ownerReads,
+         .savedMode = 0664,
+         .savedList = ownerReadsSaved,
+         .memberBefore = "rw",
+         .memberAfter = "r-"},
     };
 }
 
@@ -365,17 +438,25 @@ protected:
 
 private:
     void SaveAndLook(const ShutOutCase& test, const fs::path& target) {
+        const std::vector<gid_t> saverGroups =
+            test.saverInGroup ? std::vector<gid_t>{kOldGroup} : std::vector<gid_t>{};
+        const auto saverAccess = [&](const fs::path& path) {
+            return AccessOf(kSaver, path, saverGroups);
+        };
         const Accesses before = AccessesOf(target);
+        const std::string saverBefore = saverAccess(target);
         EXPECT_EQ(before[0], test.memberBefore);
         const fs::path temporary = SafeSaveFile::TemporaryPathFor(target);
         // Where the save stops: with its temporary file as created, and as given its access.
         std::vector<Accesses> stops;
-        const std::vector<gid_t> saverGroups =
-            test.saverInGroup ? std::vector<gid_t>{kOldGroup} : std::vector<gid_t>{};
+        std::vector<std::string> saverStops;
         const std::optional<std::string> result =
             InChild([&] { return BecomeUser(kSaver.user, kSaver.group, saverGroups); },
                     [&] { return SaveBytes(target, "new", StopHere, StopHere); },
-                    [&] { stops.push_back(AccessesOf(temporary)); });
+                    [&] {
+                        stops.push_back(AccessesOf(temporary));
+                        saverStops.push_back(saverAccess(temporary));
+                    });
         ASSERT_TRUE(result) << "the saver's child was not set up";
         EXPECT_EQ(*result, "saved");
         ASSERT_EQ(stops.size(), 2u);
@@ -395,6 +476,10 @@ private:
             EXPECT_TRUE(Within(after[looker], before[looker]))
                 << "may do " << after[looker] << ", not only " << before[looker];
         }
+        // The saver may do as much as before, so that its next save goes through.
+        EXPECT_EQ(saverStops[0], "rw");
+        EXPECT_EQ(saverStops[1], saverBefore);
+        EXPECT_EQ(saverAccess(target), saverBefore);
     }
 };
 
@@ -403,11 +488,11 @@ private:
 int ListAFileTakes(const fs::path& folder) {
     const fs::path file = folder / "takes a list";
     WriteBytes(file, "");
-    const int error = SetAccessList(file, {{AclEntry::kOwner, 6},
-                                           {AclEntry::kUser, 4, kColleague},
-                                           {AclEntry::kOwningGroup, 0},
-                                           {AclEntry::kMask, 4},
-                                           {AclEntry::kOthers, 0}});
+    const int error = SetAccessList(file, {{AccessListEntry::kOwner, 6},
+                                           {AccessListEntry::kUser, 4, kColleague},
+                                           {AccessListEntry::kOwningGroup, 0},
+                                           {AccessListEntry::kMask, 4},
+                                           {AccessListEntry::kOthers, 0}});
     fs::remove(file);
     return error;
 }
