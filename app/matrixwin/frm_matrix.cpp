@@ -15,6 +15,7 @@
 #include <QFontMetricsF>
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRubberBand>
 #include <QScrollBar>
@@ -75,6 +76,8 @@ frmMatrix::frmMatrix(VrnMain& program, Prompt& prompt, QWidget* parent)
     canvas_->installEventFilter(this);
     vScroll_->installEventFilter(this);
     hScroll_->installEventFilter(this);
+    noteBox_->installEventFilter(this);
+    noteBox_->txtNoteBox().viewport()->installEventFilter(this);
     vScroll_->setObjectName(QStringLiteral("VScroll"));
     hScroll_->setObjectName(QStringLiteral("HScroll"));
     auto* layout = new QGridLayout(this);
@@ -145,6 +148,23 @@ QWidget* frmMatrix::outerWindow() const {
         return frame;
     }
     return const_cast<frmMatrix*>(this);
+}
+
+bool frmMatrix::inFront() const {
+    const auto* frame = qobject_cast<const QMdiSubWindow*>(parentWidget());
+    if (frame == nullptr || frame->mdiArea() == nullptr) {
+        return true;
+    }
+    // A closed window, still waiting to be deleted, is hidden.
+    return frame->isVisible() && frame->mdiArea()->currentSubWindow() == frame;
+}
+
+void frmMatrix::comeToFront() {
+    auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (frame != nullptr && frame->mdiArea() != nullptr &&
+        frame->mdiArea()->currentSubWindow() != frame) {
+        frame->mdiArea()->setActiveSubWindow(frame);
+    }
 }
 
 int frmMatrix::WindowState() const {

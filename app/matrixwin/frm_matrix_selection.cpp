@@ -8,6 +8,7 @@
 #include "model/vrn_state.h"
 
 #include <QAction>
+#include <QApplication>
 
 #include <algorithm>
 
@@ -102,7 +103,8 @@ std::optional<QString> frmMatrix::statusTextOf(const StatusSubject& subject) con
 void frmMatrix::showStatusOf(const StatusSubject& subject) {
     MatrixHost* host = program_.Main_Window;
     const std::optional<QString> text = statusTextOf(subject);
-    if (host == nullptr || !text) {
+    // A window behind another one (the pointer passing over it) says nothing.
+    if (host == nullptr || !text || !inFront()) {
         return;
     }
     statusSubject_ = subject;
@@ -113,11 +115,20 @@ void frmMatrix::showStatusOf(const StatusSubject& subject) {
 void frmMatrix::refreshStatus() {
     MatrixHost* host = program_.Main_Window;
     // Another window, or another cell, may have spoken since.
-    if (host == nullptr || statusShown_.isEmpty() || host->statusText() != statusShown_) {
+    if (host == nullptr || statusShown_.isEmpty() || host->statusText() != statusShown_ ||
+        !inFront()) {
         return;
     }
     statusShown_ = statusTextOf(statusSubject_).value_or(QString());
     host->SetStatusText(statusShown_);
+}
+
+void frmMatrix::withdrawStatus() {
+    MatrixHost* host = program_.Main_Window;
+    if (host != nullptr && !statusShown_.isEmpty() && host->statusText() == statusShown_) {
+        host->SetStatusText(QString());
+    }
+    statusShown_.clear();
 }
 
 void frmMatrix::Form_MouseMove() {
@@ -167,7 +178,12 @@ void frmMatrix::setHostMenus() {
         }
     }
     host->setMnuFileSaveEnabled(!document->locked);
+    // A note pressed into, which brought the window to the front, stays for what the press
+    // does to it.
+    const bool noteInUse = noteBox_->isVisible() &&
+                           (notePressed_ || noteBox_->isAncestorOf(QApplication::focusWidget()));
     Clear_Selection(false, 0);
+    noteBox_->setVisible(noteInUse);
     host->hostMenuItem(QStringLiteral("munFilePrintCaptured")).setEnabled(Frametool_Captured);
 }
 

@@ -515,6 +515,11 @@ void frmMain::onChildActivated(QMdiSubWindow* child) {
     if (child == nullptr) {
         return;
     }
+    if (frontWindow_ != nullptr && child != frontWindow_) {
+        // What the status bar said belongs to the window that was in front.
+        SetStatusText(QString());
+    }
+    frontWindow_ = child;
     if (auto* window = qobject_cast<frmMatrix*>(child->widget())) {
         runCommand([window] {
             window->Form_Activate();

@@ -12,6 +12,7 @@
 #include "platform/one_shot_timer.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -168,6 +169,8 @@ private:
     std::vector<QAction*> mnuAlt_;
     std::vector<QAction*> exceptions_;
     std::vector<QAction*> windowList_;
+    // The matrix window last in front: the status bar speaks of it, or says nothing.
+    QPointer<QMdiSubWindow> frontWindow_;
     // Where the window was placed from the stored rectangle, in pixels.
     QRect placedPixels_;
     // Windows opened so far; it names the next one.
