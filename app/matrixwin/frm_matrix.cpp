@@ -211,7 +211,7 @@ void frmMatrix::Form_Load() {
 
 void frmMatrix::Form_Activate() {
     setHostMenus();
-    showAlternatives(false);
+    showAlternatives(AlternativeNames::AsLastListed);
 }
 
 void frmMatrix::Form_GotFocus() {

@@ -348,10 +348,10 @@ private:
     void fitDescriptionBox();
     // The main window's menus and marks as this window has them, but for its alternatives.
     void setHostMenus();
-    // Lists the alternatives in the host's menu: with `readNames`, their names as the document
-    // holds them now; without, as they were last listed (listedNames_), unless their number
-    // changed since.
-    void showAlternatives(bool readNames);
+    // Where the names the host's Alternatives menu lists come from: the document as it holds
+    // them now, or the last listing (listedNames_), unless their number changed since.
+    enum class AlternativeNames { ReadFromDocument, AsLastListed };
+    void showAlternatives(AlternativeNames names);
     // The status text of `subject`; none for a blank cell or an element that is gone.
     std::optional<QString> statusTextOf(const StatusSubject& subject) const;
     // Says the status of the last subject again when the status bar still shows its text.

@@ -188,10 +188,10 @@ void frmMatrix::setHostMenus() {
 }
 
 void frmMatrix::listAlternatives() {
-    showAlternatives(true);
+    showAlternatives(AlternativeNames::ReadFromDocument);
 }
 
-void frmMatrix::showAlternatives(bool readNames) {
+void frmMatrix::showAlternatives(AlternativeNames names) {
     MatrixHost* host = program_.Main_Window;
     // The menu is the active document's; a window redrawn behind it leaves it alone.
     if (host == nullptr || base_ == nullptr || program_.Current_Matrix != base_) {
@@ -199,7 +199,7 @@ void frmMatrix::showAlternatives(bool readNames) {
     }
     const VRN_Matrix& document = *base_;
     const auto count = static_cast<std::size_t>(std::max<std::int16_t>(document.Alt_count, 0));
-    if (readNames || listedNames_.size() != count) {
+    if (names == AlternativeNames::ReadFromDocument || listedNames_.size() != count) {
         listedSources_.resize(count);
         listedNames_.resize(count);
         for (std::size_t i = 0; i < count; ++i) {

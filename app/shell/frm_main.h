@@ -79,6 +79,9 @@ public:
     void Open_In_Browser(const QString& text) override;
     void SetStatusText(const QString& text) override;
     QString statusText() const override;
+    // Published: lists the current document's alternatives anew, straight from the document.
+    // The program itself calls it nowhere: the matrix windows list their alternatives through
+    // listAlternatives, after every change and on activation.
     void setup_Alternatives_Menu();
     // The Alternatives menu of the active document: an item per alternative name, item
     // `checked` (0-based) checked.
