@@ -9,6 +9,7 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -16,9 +17,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <QtMath>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace vrn {
@@ -36,6 +41,39 @@ constexpr char kBrowserExample[] = "/usr/bin/x-www-browser";
 
 QString colorKey(int index) {
     return QLatin1String(prefkey::kColorPrefix) + QString::number(index);
+}
+
+// The widest values the boxes take: the preview's sizes stay below ten million twips (seven
+// whole digits, and the two decimals a single keeps beside them), its font sizes below 2,160
+// points.
+constexpr int kSizeDigits = 9;
+constexpr int kSizeDecimals = 2;
+constexpr int kFontSizeDigits = 4;
+
+// `box` shows a value of `digits` digits whole, `decimals` of them after a point: the widest
+// digit of its font as many times, its margins and frame around them and the cursor after them.
+void fitWidestValue(QLineEdit& box, int digits, int decimals) {
+    const QFontMetricsF metrics(box.font(), &box);
+    qreal digit = 0;
+    for (char16_t c = u'0'; c <= u'9'; ++c) {
+        digit = std::max(digit, metrics.horizontalAdvance(QChar(c)));
+    }
+    const qreal text =
+        digit * digits + (decimals > 0 ? metrics.horizontalAdvance(QLatin1Char('.')) : 0);
+    // QLineEdit keeps two pixels beside its text on either side, and the cursor needs one.
+    constexpr int kLineEditTextMargins = 2 * 2 + 1;
+    const QMargins textMargins = box.textMargins();
+    const QMargins contentsMargins = box.contentsMargins();
+    const int inner = qCeil(text) + kLineEditTextMargins + textMargins.left() +
+                      textMargins.right() + contentsMargins.left() + contentsMargins.right();
+    QStyleOptionFrame option;
+    option.initFrom(&box);
+    option.lineWidth =
+        box.hasFrame() ? box.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &box) : 0;
+    option.state |= QStyle::State_Sunken;
+    const QSize size = box.style()->sizeFromContents(QStyle::CT_LineEdit, &option,
+                                                     QSize(inner, box.sizeHint().height()), &box);
+    box.setMinimumWidth(size.width());
 }
 
 // A path box with its Lookup button beside it.
@@ -95,9 +133,10 @@ OptionsDialog::~OptionsDialog() {
     }
 }
 
-QLineEdit* OptionsDialog::addSizeBox(const char* name) {
+QLineEdit* OptionsDialog::addSizeBox(const char* name, int digits, int decimals) {
     auto* box = new KeptLineEdit(this);
     box->setObjectName(QLatin1String(name));
+    fitWidestValue(*box, digits, decimals);
     connect(box, &QLineEdit::editingFinished, this, [this, box] { leaveBox(box); });
     return box;
 }
@@ -106,10 +145,10 @@ QWidget* OptionsDialog::buildFormatingTab() {
     auto* page = new QWidget(this);
     auto* frame = new QGroupBox(QStringLiteral("Layout"), page);
 
-    txtPGHeight_ = addSizeBox("txtPGHeight");
-    txtPHeight_ = addSizeBox("txtPHeight");
-    txtPWidth_ = addSizeBox("txtPWidth");
-    txtFontSize_ = addSizeBox("TxtFontSize");
+    txtPGHeight_ = addSizeBox("txtPGHeight", kSizeDigits, kSizeDecimals);
+    txtPHeight_ = addSizeBox("txtPHeight", kSizeDigits, kSizeDecimals);
+    txtPWidth_ = addSizeBox("txtPWidth", kSizeDigits, kSizeDecimals);
+    txtFontSize_ = addSizeBox("TxtFontSize", kFontSizeDigits, 0);
     auto* boxes = new QFormLayout;
     boxes->addRow(QStringLiteral("Practice Group Height:"), txtPGHeight_);
     boxes->addRow(QStringLiteral("Practice Height:"), txtPHeight_);

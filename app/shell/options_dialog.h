@@ -43,7 +43,9 @@ private:
     QWidget* buildVisioTab();
     QWidget* buildColorsTab();
     QWidget* buildInternetTab();
-    QLineEdit* addSizeBox(const char* name);
+    // A size or font size box no narrower than its widest value of `digits` digits, of them
+    // `decimals` after a point.
+    QLineEdit* addSizeBox(const char* name, int digits, int decimals);
 
     void loadValues();
     void layOutPreview();
