@@ -210,7 +210,14 @@ void frmMatrix::Form_Load() {
 }
 
 void frmMatrix::Form_Activate() {
+    // A note pressed into, which brought the window to the front, stays for what the press
+    // does to it; coming to the front clears the selection and any other note.
+    const bool noteInUse = noteBox_->isVisible() &&
+                           (notePressed_ || noteBox_->isAncestorOf(QApplication::focusWidget()));
     setHostMenus();
+    if (noteInUse) {
+        noteBox_->show();
+    }
     showAlternatives(AlternativeNames::AsLastListed);
 }
 

@@ -8,7 +8,6 @@
 #include "model/vrn_state.h"
 
 #include <QAction>
-#include <QApplication>
 
 #include <algorithm>
 
@@ -178,12 +177,7 @@ void frmMatrix::setHostMenus() {
         }
     }
     host->setMnuFileSaveEnabled(!document->locked);
-    // A note pressed into, which brought the window to the front, stays for what the press
-    // does to it.
-    const bool noteInUse = noteBox_->isVisible() &&
-                           (notePressed_ || noteBox_->isAncestorOf(QApplication::focusWidget()));
     Clear_Selection(false, 0);
-    noteBox_->setVisible(noteInUse);
     host->hostMenuItem(QStringLiteral("munFilePrintCaptured")).setEnabled(Frametool_Captured);
 }
 
