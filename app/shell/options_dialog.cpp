@@ -43,23 +43,21 @@ QString colorKey(int index) {
     return QLatin1String(prefkey::kColorPrefix) + QString::number(index);
 }
 
-// The widest values the boxes take: the preview's sizes stay below ten million twips (seven
-// whole digits, and the two decimals a single keeps beside them), its font sizes below 2,160
-// points.
+// The widest values the boxes show. A single reads back from nine significant digits, so every
+// size of a twip or more (the preview takes them up to ten million) shows in nine digits and a
+// point; a font size in four digits (2,160 points at most).
 constexpr int kSizeDigits = 9;
-constexpr int kSizeDecimals = 2;
 constexpr int kFontSizeDigits = 4;
 
-// `box` shows a value of `digits` digits whole, `decimals` of them after a point: the widest
-// digit of its font as many times, its margins and frame around them and the cursor after them.
-void fitWidestValue(QLineEdit& box, int digits, int decimals) {
+// `box` shows a value of `digits` digits, and a point when `point`, whole: the widest digit of
+// its font as many times, its margins and frame around them and the cursor after them.
+void fitWidestValue(QLineEdit& box, int digits, bool point) {
     const QFontMetricsF metrics(box.font(), &box);
     qreal digit = 0;
     for (char16_t c = u'0'; c <= u'9'; ++c) {
         digit = std::max(digit, metrics.horizontalAdvance(QChar(c)));
     }
-    const qreal text =
-        digit * digits + (decimals > 0 ? metrics.horizontalAdvance(QLatin1Char('.')) : 0);
+    const qreal text = digit * digits + (point ? metrics.horizontalAdvance(QLatin1Char('.')) : 0);
     // QLineEdit keeps two pixels beside its text on either side, and the cursor needs one.
     constexpr int kLineEditTextMargins = 2 * 2 + 1;
     const QMargins textMargins = box.textMargins();
@@ -133,10 +131,10 @@ OptionsDialog::~OptionsDialog() {
     }
 }
 
-QLineEdit* OptionsDialog::addSizeBox(const char* name, int digits, int decimals) {
+QLineEdit* OptionsDialog::addSizeBox(const char* name, int digits, bool point) {
     auto* box = new KeptLineEdit(this);
     box->setObjectName(QLatin1String(name));
-    fitWidestValue(*box, digits, decimals);
+    fitWidestValue(*box, digits, point);
     connect(box, &QLineEdit::editingFinished, this, [this, box] { leaveBox(box); });
     return box;
 }
@@ -145,10 +143,10 @@ QWidget* OptionsDialog::buildFormatingTab() {
     auto* page = new QWidget(this);
     auto* frame = new QGroupBox(QStringLiteral("Layout"), page);
 
-    txtPGHeight_ = addSizeBox("txtPGHeight", kSizeDigits, kSizeDecimals);
-    txtPHeight_ = addSizeBox("txtPHeight", kSizeDigits, kSizeDecimals);
-    txtPWidth_ = addSizeBox("txtPWidth", kSizeDigits, kSizeDecimals);
-    txtFontSize_ = addSizeBox("TxtFontSize", kFontSizeDigits, 0);
+    txtPGHeight_ = addSizeBox("txtPGHeight", kSizeDigits, true);
+    txtPHeight_ = addSizeBox("txtPHeight", kSizeDigits, true);
+    txtPWidth_ = addSizeBox("txtPWidth", kSizeDigits, true);
+    txtFontSize_ = addSizeBox("TxtFontSize", kFontSizeDigits, false);
     auto* boxes = new QFormLayout;
     boxes->addRow(QStringLiteral("Practice Group Height:"), txtPGHeight_);
     boxes->addRow(QStringLiteral("Practice Height:"), txtPHeight_);

@@ -43,9 +43,9 @@ private:
     QWidget* buildVisioTab();
     QWidget* buildColorsTab();
     QWidget* buildInternetTab();
-    // A size or font size box no narrower than its widest value of `digits` digits, of them
-    // `decimals` after a point.
-    QLineEdit* addSizeBox(const char* name, int digits, int decimals);
+    // A size or font size box no narrower than its widest value: `digits` digits, and a point
+    // when `point`.
+    QLineEdit* addSizeBox(const char* name, int digits, bool point);
 
     void loadValues();
     void layOutPreview();
