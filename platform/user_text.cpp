@@ -42,6 +42,29 @@ QString leadingPart(const QFontMetricsF& metrics, const QString& text, qreal wid
     return text;
 }
 
+// The end of `text` that is wider than `width`, or all of it; as leadingPart from the other end.
+QString trailingPart(const QFontMetricsF& metrics, const QString& text, qreal width) {
+    for (qsizetype length = kFirstMeasuredLength; length < text.size(); length *= 2) {
+        if (text.at(text.size() - length).isLowSurrogate()) {
+            ++length;
+        }
+        QString part = text.right(length);
+        if (metrics.horizontalAdvance(part) > width) {
+            return part;
+        }
+    }
+    return text;
+}
+
+// `text` no wider than `width`, its start and its end kept around "…".
+QString elidedMiddle(const QFontMetricsF& metrics, const QString& text, qreal width) {
+    // Each side shows less than half the width: the start and the end wider than that hold it.
+    const QString start = leadingPart(metrics, text, width / 2);
+    const QString end = trailingPart(metrics, text, width / 2);
+    const QString measured = start.size() + end.size() < text.size() ? start + end : text;
+    return metrics.elidedText(measured, Qt::ElideMiddle, width, Qt::TextLongestVariant);
+}
+
 // One row of a shown text.
 struct ShownRow {
     QString text;
@@ -126,6 +149,26 @@ QString elidedLine(const QFontMetricsF& metrics, const QString& text, qreal widt
         kept.chop(1);
     }
     return kept + kEllipsisChar;
+}
+
+QString elidedPath(const QFontMetricsF& metrics, const QString& path, qreal width) {
+    if (leadingPart(metrics, path, width).size() == path.size() &&
+        metrics.horizontalAdvance(path) <= width) {
+        return path;
+    }
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    // The file name with the slash before it.
+    const QString name = path.mid(slash);
+    if (slash > 0 && trailingPart(metrics, name, width).size() == name.size()) {
+        const qreal room = width - metrics.horizontalAdvance(name);
+        if (room >= metrics.horizontalAdvance(kEllipsisChar)) {
+            const QString shown = elidedLine(metrics, path.left(slash), room, true) + name;
+            if (metrics.horizontalAdvance(shown) <= width) {
+                return shown;
+            }
+        }
+    }
+    return elidedMiddle(metrics, path.mid(slash + 1), width);
 }
 
 TextRoom userTextRoom(const QFontMetricsF& metrics, const QScreen* screen) {

@@ -61,7 +61,8 @@ const QString& MenuItemText::shownIn(const QMenu& menu) {
     const QFontMetricsF metrics(menu.font());
     const qreal room = userTextRoom(metrics, menu.screen()).width;
     if (room != room_ || menu.font() != font_) {
-        shown_ = elidedLine(metrics, whole_, room);
+        shown_ = cut_ == Cut::AtEnd ? elidedLine(metrics, whole_, room)
+                                    : elidedPath(metrics, whole_, room);
         font_ = menu.font();
         room_ = room;
     }
@@ -80,6 +81,11 @@ void showInMenuItem(QAction& item, QMenu& menu, MenuItemText& text, const QStrin
 
 void showInMenuItem(QAction& item, QMenu& menu, const QString& text, const QString& prefix) {
     MenuItemText once(text);
+    showInMenuItem(item, menu, once, prefix);
+}
+
+void showPathInMenuItem(QAction& item, QMenu& menu, const QString& path, const QString& prefix) {
+    MenuItemText once(path, MenuItemText::Cut::PathInMiddle);
     showInMenuItem(item, menu, once, prefix);
 }
 

@@ -20,8 +20,13 @@ namespace vrn {
 // or the menu changed.
 class MenuItemText {
 public:
+    // Where a text too wide is shortened: at its end, or, for a file's path, in its middle so
+    // that its file name stays (elidedPath).
+    enum class Cut { AtEnd, PathInMiddle };
+
     MenuItemText() = default;
-    explicit MenuItemText(QString whole) : whole_(std::move(whole)) {}
+    explicit MenuItemText(QString whole, Cut cut = Cut::AtEnd)
+        : whole_(std::move(whole)), cut_(cut) {}
 
     const QString& whole() const { return whole_; }
     // The text as an item of `menu` shows it, before its ampersands are made literal.
@@ -29,6 +34,7 @@ public:
 
 private:
     QString whole_;
+    Cut cut_ = Cut::AtEnd;
     QString shown_;
     // What `shown_` was shortened for; a negative room: not yet.
     QFont font_;
@@ -39,5 +45,8 @@ private:
 void showInMenuItem(QAction& item, QMenu& menu, MenuItemText& text, const QString& prefix = {});
 // The same for a text shown once.
 void showInMenuItem(QAction& item, QMenu& menu, const QString& text, const QString& prefix = {});
+// The same for a file's path (or a window's caption), shown once and shortened in its middle.
+void showPathInMenuItem(QAction& item, QMenu& menu, const QString& path,
+                        const QString& prefix = {});
 
 }  // namespace vrn

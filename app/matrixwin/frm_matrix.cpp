@@ -15,6 +15,7 @@
 #include <QFontMetricsF>
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRubberBand>
 #include <QScrollBar>
@@ -75,6 +76,8 @@ frmMatrix::frmMatrix(VrnMain& program, Prompt& prompt, QWidget* parent)
     canvas_->installEventFilter(this);
     vScroll_->installEventFilter(this);
     hScroll_->installEventFilter(this);
+    noteBox_->installEventFilter(this);
+    noteBox_->txtNoteBox().viewport()->installEventFilter(this);
     vScroll_->setObjectName(QStringLiteral("VScroll"));
     hScroll_->setObjectName(QStringLiteral("HScroll"));
     auto* layout = new QGridLayout(this);
@@ -147,6 +150,23 @@ QWidget* frmMatrix::outerWindow() const {
     return const_cast<frmMatrix*>(this);
 }
 
+bool frmMatrix::inFront() const {
+    const auto* frame = qobject_cast<const QMdiSubWindow*>(parentWidget());
+    if (frame == nullptr || frame->mdiArea() == nullptr) {
+        return true;
+    }
+    // A closed window, still waiting to be deleted, is hidden.
+    return frame->isVisible() && frame->mdiArea()->currentSubWindow() == frame;
+}
+
+void frmMatrix::comeToFront() {
+    auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (frame != nullptr && frame->mdiArea() != nullptr &&
+        frame->mdiArea()->currentSubWindow() != frame) {
+        frame->mdiArea()->setActiveSubWindow(frame);
+    }
+}
+
 int frmMatrix::WindowState() const {
     const QWidget* window = outerWindow();
     if (window->isMinimized()) {
@@ -190,8 +210,15 @@ void frmMatrix::Form_Load() {
 }
 
 void frmMatrix::Form_Activate() {
+    // A note pressed into, which brought the window to the front, stays for what the press
+    // does to it; coming to the front clears the selection and any other note.
+    const bool noteInUse = noteBox_->isVisible() &&
+                           (notePressed_ || noteBox_->isAncestorOf(QApplication::focusWidget()));
     setHostMenus();
-    showAlternatives(false);
+    if (noteInUse) {
+        noteBox_->show();
+    }
+    showAlternatives(AlternativeNames::AsLastListed);
 }
 
 void frmMatrix::Form_GotFocus() {

@@ -324,6 +324,14 @@ private:
     using Kind = SceneFixedControl::Kind;
 
     QWidget* outerWindow() const;
+    // Whether the window is the one in front of its main window (a window on its own always
+    // is): only that one speaks in the status bar.
+    bool inFront() const;
+    // A press anywhere on the window brings it to the front before it acts, however the window
+    // system hands over the focus: what the press opens, a popup menu say, is then this window's.
+    void comeToFront();
+    // What the window said in the status bar goes with it.
+    void withdrawStatus();
     // Page Up and Down, the arrows, Home and End inside the window; false for other keys.
     bool matrixKey(int key);
     void wheelScroll(const QWheelEvent& wheel);
@@ -340,10 +348,10 @@ private:
     void fitDescriptionBox();
     // The main window's menus and marks as this window has them, but for its alternatives.
     void setHostMenus();
-    // Lists the alternatives in the host's menu: with `readNames`, their names as the document
-    // holds them now; without, as they were last listed (listedNames_), unless their number
-    // changed since.
-    void showAlternatives(bool readNames);
+    // Where the names the host's Alternatives menu lists come from: the document as it holds
+    // them now, or the last listing (listedNames_), unless their number changed since.
+    enum class AlternativeNames { ReadFromDocument, AsLastListed };
+    void showAlternatives(AlternativeNames names);
     // The status text of `subject`; none for a blank cell or an element that is gone.
     std::optional<QString> statusTextOf(const StatusSubject& subject) const;
     // Says the status of the last subject again when the status bar still shows its text.
@@ -446,6 +454,8 @@ private:
     // Hands the canvas's pointer events to this window; it goes first when the window goes.
     QObject* canvasPointerFilter_ = nullptr;
     SceneFixedControl* editedField_ = nullptr;
+    // Set while a press on the note box brings the window to the front.
+    bool notePressed_ = false;
     // Set while SetScrollbars adjusts the bars: their changes are not the user's.
     bool scrollGuard_ = false;
     // The window closes without asking: its document could not be read, or the user already

@@ -6,8 +6,6 @@
 #include "model/vrn_matrix.h"
 
 #include <QCloseEvent>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 
 // Saving a matrix window's document and closing the window: the questions before it closes, and
 // Save As with its checks of the chosen name.
@@ -93,10 +91,7 @@ bool frmMatrix::saveBeforeClosing() {
     // What the window shows is what it saves.
     commitPendingEdits();
     // The user answers for the window in front of them.
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
-        frame != nullptr && frame->mdiArea() != nullptr) {
-        frame->mdiArea()->setActiveSubWindow(frame);
-    }
+    comeToFront();
     const VRN_Matrix& document = *base();
     const MsgBoxStyle yesNo{.buttons = MsgBoxButtons::YesNo};
     if (document.locked) {
@@ -132,6 +127,7 @@ bool frmMatrix::Form_Unload() {
         return false;
     }
     letGoOfSelection();
+    withdrawStatus();
     program_.Current_Matrix = nullptr;
     if (host != nullptr) {
         host->setActiveEntity(nullptr);

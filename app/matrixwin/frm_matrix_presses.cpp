@@ -140,6 +140,9 @@ bool frmMatrix::canvasPointerEvent(QEvent* event) {
         type != QEvent::MouseButtonRelease && type != QEvent::MouseMove) {
         return false;
     }
+    if (type == QEvent::MouseButtonPress) {
+        comeToFront();
+    }
     if (Frametool_Enabled || Frametool_Active) {
         return false;  // an armed frame tool takes the presses on the window
     }

@@ -1,6 +1,7 @@
 #include "app/matrixwin/frm_matrix.h"
 
 #include "app/common/command_guard.h"
+#include "app/matrixwin/note_box.h"
 #include "app/matrixwin/window_units.h"
 #include "model/collection.h"
 #include "model/model_error.h"
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QWheelEvent>
@@ -80,6 +82,12 @@ void frmMatrix::wheelScroll(const QWheelEvent& wheel) {
 }
 
 bool frmMatrix::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != canvas_ && event->type() == QEvent::MouseButtonPress) {
+        // A bar or the note box.
+        const QScopedValueRollback pressing(notePressed_,
+                                            watched != vScroll_ && watched != hScroll_);
+        comeToFront();
+    }
     if ((watched == vScroll_ || watched == hScroll_) && event->type() == QEvent::KeyPress) {
         // A bar used with the mouse keeps the focus: the keys still mean what they mean on the
         // drawing.

@@ -102,7 +102,8 @@ std::optional<QString> frmMatrix::statusTextOf(const StatusSubject& subject) con
 void frmMatrix::showStatusOf(const StatusSubject& subject) {
     MatrixHost* host = program_.Main_Window;
     const std::optional<QString> text = statusTextOf(subject);
-    if (host == nullptr || !text) {
+    // A window behind another one (the pointer passing over it) says nothing.
+    if (host == nullptr || !text || !inFront()) {
         return;
     }
     statusSubject_ = subject;
@@ -113,11 +114,20 @@ void frmMatrix::showStatusOf(const StatusSubject& subject) {
 void frmMatrix::refreshStatus() {
     MatrixHost* host = program_.Main_Window;
     // Another window, or another cell, may have spoken since.
-    if (host == nullptr || statusShown_.isEmpty() || host->statusText() != statusShown_) {
+    if (host == nullptr || statusShown_.isEmpty() || host->statusText() != statusShown_ ||
+        !inFront()) {
         return;
     }
     statusShown_ = statusTextOf(statusSubject_).value_or(QString());
     host->SetStatusText(statusShown_);
+}
+
+void frmMatrix::withdrawStatus() {
+    MatrixHost* host = program_.Main_Window;
+    if (host != nullptr && !statusShown_.isEmpty() && host->statusText() == statusShown_) {
+        host->SetStatusText(QString());
+    }
+    statusShown_.clear();
 }
 
 void frmMatrix::Form_MouseMove() {
@@ -172,10 +182,10 @@ void frmMatrix::setHostMenus() {
 }
 
 void frmMatrix::listAlternatives() {
-    showAlternatives(true);
+    showAlternatives(AlternativeNames::ReadFromDocument);
 }
 
-void frmMatrix::showAlternatives(bool readNames) {
+void frmMatrix::showAlternatives(AlternativeNames names) {
     MatrixHost* host = program_.Main_Window;
     // The menu is the active document's; a window redrawn behind it leaves it alone.
     if (host == nullptr || base_ == nullptr || program_.Current_Matrix != base_) {
@@ -183,7 +193,7 @@ void frmMatrix::showAlternatives(bool readNames) {
     }
     const VRN_Matrix& document = *base_;
     const auto count = static_cast<std::size_t>(std::max<std::int16_t>(document.Alt_count, 0));
-    if (readNames || listedNames_.size() != count) {
+    if (names == AlternativeNames::ReadFromDocument || listedNames_.size() != count) {
         listedSources_.resize(count);
         listedNames_.resize(count);
         for (std::size_t i = 0; i < count; ++i) {

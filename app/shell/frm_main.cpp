@@ -515,6 +515,11 @@ void frmMain::onChildActivated(QMdiSubWindow* child) {
     if (child == nullptr) {
         return;
     }
+    if (frontWindow_ != nullptr && child != frontWindow_) {
+        // What the status bar said belongs to the window that was in front.
+        SetStatusText(QString());
+    }
+    frontWindow_ = child;
     if (auto* window = qobject_cast<frmMatrix*>(child->widget())) {
         runCommand([window] {
             window->Form_Activate();
@@ -739,7 +744,8 @@ void frmMain::rebuildWindowList() {
         const auto* window = qobject_cast<const frmMatrix*>(child->widget());
         const QString caption = window != nullptr ? window->Caption() : child->windowTitle();
         QAction* entry = windows.addAction(QString());
-        showInMenuItem(*entry, windows, caption, QStringLiteral("&%1 ").arg(++number));
+        // Windows of one folder differ in their file names: those stay.
+        showPathInMenuItem(*entry, windows, caption, QStringLiteral("&%1 ").arg(++number));
         entry->setCheckable(true);
         entry->setChecked(child == activeChild());
         connect(entry, &QAction::triggered, this,

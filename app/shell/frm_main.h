@@ -12,6 +12,7 @@
 #include "platform/one_shot_timer.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -78,6 +79,9 @@ public:
     void Open_In_Browser(const QString& text) override;
     void SetStatusText(const QString& text) override;
     QString statusText() const override;
+    // Published: lists the current document's alternatives anew, straight from the document.
+    // The program itself calls it nowhere: the matrix windows list their alternatives through
+    // listAlternatives, after every change and on activation.
     void setup_Alternatives_Menu();
     // The Alternatives menu of the active document: an item per alternative name, item
     // `checked` (0-based) checked.
@@ -168,6 +172,8 @@ private:
     std::vector<QAction*> mnuAlt_;
     std::vector<QAction*> exceptions_;
     std::vector<QAction*> windowList_;
+    // The matrix window last in front: the status bar speaks of it, or says nothing.
+    QPointer<QMdiSubWindow> frontWindow_;
     // Where the window was placed from the stored rectangle, in pixels.
     QRect placedPixels_;
     // Windows opened so far; it names the next one.

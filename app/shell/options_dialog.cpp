@@ -9,6 +9,7 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -16,9 +17,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <QtMath>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace vrn {
@@ -36,6 +41,37 @@ constexpr char kBrowserExample[] = "/usr/bin/x-www-browser";
 
 QString colorKey(int index) {
     return QLatin1String(prefkey::kColorPrefix) + QString::number(index);
+}
+
+// The widest values the boxes show. A single reads back from nine significant digits, so every
+// size of a twip or more (the preview takes them up to ten million) shows in nine digits and a
+// point; a font size in four digits (2,160 points at most).
+constexpr int kSizeDigits = 9;
+constexpr int kFontSizeDigits = 4;
+
+// `box` shows a value of `digits` digits, and a point when `point`, whole: the widest digit of
+// its font as many times, its margins and frame around them and the cursor after them.
+void fitWidestValue(QLineEdit& box, int digits, bool point) {
+    const QFontMetricsF metrics(box.font(), &box);
+    qreal digit = 0;
+    for (char16_t c = u'0'; c <= u'9'; ++c) {
+        digit = std::max(digit, metrics.horizontalAdvance(QChar(c)));
+    }
+    const qreal text = digit * digits + (point ? metrics.horizontalAdvance(QLatin1Char('.')) : 0);
+    // QLineEdit keeps two pixels beside its text on either side, and the cursor needs one.
+    constexpr int kLineEditTextMargins = 2 * 2 + 1;
+    const QMargins textMargins = box.textMargins();
+    const QMargins contentsMargins = box.contentsMargins();
+    const int inner = qCeil(text) + kLineEditTextMargins + textMargins.left() +
+                      textMargins.right() + contentsMargins.left() + contentsMargins.right();
+    QStyleOptionFrame option;
+    option.initFrom(&box);
+    option.lineWidth =
+        box.hasFrame() ? box.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &box) : 0;
+    option.state |= QStyle::State_Sunken;
+    const QSize size = box.style()->sizeFromContents(QStyle::CT_LineEdit, &option,
+                                                     QSize(inner, box.sizeHint().height()), &box);
+    box.setMinimumWidth(size.width());
 }
 
 // A path box with its Lookup button beside it.
@@ -95,9 +131,10 @@ OptionsDialog::~OptionsDialog() {
     }
 }
 
-QLineEdit* OptionsDialog::addSizeBox(const char* name) {
+QLineEdit* OptionsDialog::addSizeBox(const char* name, int digits, bool point) {
     auto* box = new KeptLineEdit(this);
     box->setObjectName(QLatin1String(name));
+    fitWidestValue(*box, digits, point);
     connect(box, &QLineEdit::editingFinished, this, [this, box] { leaveBox(box); });
     return box;
 }
@@ -106,10 +143,10 @@ QWidget* OptionsDialog::buildFormatingTab() {
     auto* page = new QWidget(this);
     auto* frame = new QGroupBox(QStringLiteral("Layout"), page);
 
-    txtPGHeight_ = addSizeBox("txtPGHeight");
-    txtPHeight_ = addSizeBox("txtPHeight");
-    txtPWidth_ = addSizeBox("txtPWidth");
-    txtFontSize_ = addSizeBox("TxtFontSize");
+    txtPGHeight_ = addSizeBox("txtPGHeight", kSizeDigits, true);
+    txtPHeight_ = addSizeBox("txtPHeight", kSizeDigits, true);
+    txtPWidth_ = addSizeBox("txtPWidth", kSizeDigits, true);
+    txtFontSize_ = addSizeBox("TxtFontSize", kFontSizeDigits, false);
     auto* boxes = new QFormLayout;
     boxes->addRow(QStringLiteral("Practice Group Height:"), txtPGHeight_);
     boxes->addRow(QStringLiteral("Practice Height:"), txtPHeight_);

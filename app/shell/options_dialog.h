@@ -43,7 +43,9 @@ private:
     QWidget* buildVisioTab();
     QWidget* buildColorsTab();
     QWidget* buildInternetTab();
-    QLineEdit* addSizeBox(const char* name);
+    // A size or font size box no narrower than its widest value: `digits` digits, and a point
+    // when `point`.
+    QLineEdit* addSizeBox(const char* name, int digits, bool point);
 
     void loadValues();
     void layOutPreview();

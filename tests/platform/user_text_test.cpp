@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSet>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -70,6 +71,49 @@ TEST(UserText, ALineIsShortenedAtItsStartToTheWidthWithOneEllipsis) {
         EXPECT_FALSE(!start.isEmpty() && start.back().isHighSurrogate());
         EXPECT_LE(metrics.horizontalAdvance(shown), width);
     }
+}
+
+// A path keeps what tells it from a neighbour of the same folder: its file name whole, or, when
+// even that does not fit, the file name's start and end.
+TEST(UserText, APathIsShortenedInItsMiddleAndKeepsItsFileName) {
+    const QFontMetricsF metrics(QApplication::font());
+    const qreal width = metrics.averageCharWidth() * 60;
+    const QString folder = QStringLiteral("/home/ann/Organisation/Change Programme/Plans/") +
+                           QStringLiteral("Regional Offices/").repeated(4);
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    struct Case {
+        const char* name;
+        QString path;
+        qsizetype keptEnd;  // characters of the end that show; 0: the file name whole
+    };
+    const Case cases[] = {
+        {"plan A", folder + "Change Programme Plan A.vrn", 0},
+        {"plan B", folder + "Change Programme Plan B.vrn", 0},
+        {"a file name of 50,000 characters", folder + QString(50000, u'x') + "Plan A.vrn", 10},
+        {"another one", folder + QString(50000, u'x') + "Plan B.vrn", 10},
+        {"a caption of 50,000 characters", words(50000) + "Plan C", 6},
+        {"characters of two halves at both ends", folder + emoji.repeated(20000), 2},
+    };
+    QStringList shownPaths;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString shown = elidedPath(metrics, c.path, width);
+        shownPaths << shown;
+        EXPECT_LE(metrics.horizontalAdvance(shown), width);
+        ASSERT_EQ(shown.count(kEllipsisChar), 1) << shown.toStdString();
+        const QString start = shown.section(kEllipsisChar, 0, 0);
+        const QString end = shown.section(kEllipsisChar, 1);
+        // A file name that does not fit shows without its folders.
+        const QString name = c.path.mid(c.path.lastIndexOf('/') + 1);
+        EXPECT_TRUE((c.keptEnd > 0 ? name : c.path).startsWith(start)) << shown.toStdString();
+        EXPECT_TRUE(c.path.endsWith(end)) << shown.toStdString();
+        EXPECT_GE(end.size(), c.keptEnd > 0 ? c.keptEnd : c.path.size() - c.path.lastIndexOf('/'));
+        EXPECT_FALSE(start.size() > 0 && start.back().isHighSurrogate());
+        EXPECT_FALSE(end.size() > 0 && end.front().isLowSurrogate());
+    }
+    EXPECT_EQ(shownPaths.size(), QSet<QString>(shownPaths.begin(), shownPaths.end()).size());
+    // What fits shows whole.
+    EXPECT_EQ(elidedPath(metrics, "/plans/Plan A.vrn", width), "/plans/Plan A.vrn");
 }
 
 TEST(UserText, ATextIsFittedToRowsAndShortenedOnlyWhenItDoesNotFit) {

@@ -498,7 +498,9 @@ TEST_F(MainWindowTest, MenusWithLongNamesFitTheScreen) {
     EXPECT_EQ(toolTipShownOn(alternatives, [this] { return main_.mnuAlt()[0]; }), tip);
     // The Window menu lists the windows anew as it opens.
     EXPECT_EQ(toolTipShownOn(windows, [&windows] { return windows.actions().back(); }), tip);
-    EXPECT_TRUE(windows.actions().back()->iconText().endsWith(QChar(0x2026)));
+    // A caption is shortened in its middle: its end stays.
+    EXPECT_TRUE(windows.actions().back()->iconText().contains(QChar(0x2026)));
+    EXPECT_TRUE(windows.actions().back()->iconText().endsWith(QStringLiteral("claims")));
     main_.setup_Alternatives_Menu();
     EXPECT_LE(alternatives.sizeHint().width(), screenWidth);
     EXPECT_EQ(toolTipShownOn(alternatives, [this] { return main_.mnuAlt().back(); }), tip);
@@ -508,6 +510,56 @@ TEST_F(MainWindowTest, MenusWithLongNamesFitTheScreen) {
     activeWindow().Do_menus();
     EXPECT_EQ(main_.mnuAlt()[0]->iconText(), QStringLiteral("Outsourced billing"));
     EXPECT_TRUE(toolTipShownOn(alternatives, [this] { return main_.mnuAlt()[0]; }).isEmpty());
+}
+
+// Two matrices of one deep folder read apart in the Window menu: a path is shortened in its
+// middle, so its file name stays, and a file name too long for that keeps its start and its end.
+TEST_F(MainWindowTest, TheWindowMenuKeepsWhatTellsTwoPathsApart) {
+    const QString folder = QStringLiteral("/home/ann/Organisation/Change Programme/") +
+                           QStringLiteral("Regional Offices/Plans/").repeated(8);
+    const QString longName = QStringLiteral("Change Programme Plan ").repeated(2300);
+    struct Case {
+        const char* name;
+        QStringList paths;
+        QStringList ends;  // what each item ends with
+    };
+    const Case cases[] = {
+        {"names that fit",
+         {folder + "Change Programme Plan A.vrn", folder + "Change Programme Plan B.vrn"},
+         {"/Change Programme Plan A.vrn", "/Change Programme Plan B.vrn"}},
+        {"names of 50,000 characters",
+         {folder + longName + "A.vrn", folder + longName + "B.vrn"},
+         {"Plan A.vrn", "Plan B.vrn"}},
+    };
+    load();
+    item("mnuFileNew").trigger();
+    QMenu& windows = *main_.menu("mnuWindow");
+    const QList<QMdiSubWindow*> children = main_.mdiArea().subWindowList();
+    ASSERT_EQ(children.size(), 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < 2; ++i) {
+            qobject_cast<frmMatrix*>(children[i]->widget())->setCaption(c.paths[i]);
+        }
+        emit windows.aboutToShow();
+        QStringList listed;
+        for (const QAction* entry : windows.actions()) {
+            if (entry->isCheckable()) {
+                listed << entry->iconText();
+            }
+        }
+        ASSERT_EQ(listed.size(), 2);
+        EXPECT_NE(listed[0], listed[1]);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_TRUE(listed[i].contains(QChar(0x2026))) << listed[i].toStdString();
+            EXPECT_TRUE(listed[i].endsWith(c.ends[i])) << listed[i].toStdString();
+            EXPECT_TRUE(listed[i].startsWith(QStringLiteral("%1 ").arg(i + 1)));
+        }
+        EXPECT_LE(windows.sizeHint().width(), main_.screen()->availableGeometry().width());
+        // The whole path is the item's tool tip.
+        EXPECT_EQ(toolTipShownOn(windows, [&windows] { return windows.actions().back(); }),
+                  plainToolTip(c.paths[1], main_.screen()));
+    }
 }
 
 // The Alternatives menu names the active window's alternatives: a window made active again shows
