@@ -100,10 +100,11 @@ protected:
             ReadDrawingTemplate(templates.toStdString() + "/" + kDrawingTemplateFile);
         auto stencil =
             DrawingStencilFile::Open(templates.toStdString() + "/" + kDrawingStencilFile);
-        auto page =
-            std::make_unique<SvgDrawingPage>(layout, std::make_shared<SvgFontMetrics>(layout.font));
+        auto page = std::make_unique<SvgDrawingPage>(
+            layout, std::make_shared<SvgFontMetrics>(layout.font), OpenReportFile);
         page->Drop(stencil->Item("Rectangle"), 1, 1)->setText("Annual budget");
-        return new DrawingWindow(std::move(page), std::move(stencil), prompt, QString(), &main_);
+        return new DrawingWindow(std::move(page), std::move(stencil), prompt, main_.outputFiles(),
+                                 QString(), &main_);
     }
 
     QTemporaryDir folder_;
@@ -328,7 +329,7 @@ TEST_F(DrawingCommandsTest, EveryTextOfTheDrawingLiesInsideItsShape) {
                 std::filesystem::path(keep) / QFileInfo(c.file).completeBaseName().toStdString();
             drawing->page().SaveSvg(std::filesystem::path(kept).replace_extension(".svg"));
             SaveDrawingFile(std::filesystem::path(kept).replace_extension(".html"),
-                            HtmlExportPage(drawing->page()));
+                            HtmlExportPage(drawing->page()), OpenReportFile);
         }
         drawing->close();
     }
