@@ -127,10 +127,12 @@ void SvgShape::moveBy(double dx, double dy) {
 }
 
 SvgDrawingPage::SvgDrawingPage(DrawingTemplate layout,
-                               std::shared_ptr<const DrawingTextMeasure> measure)
+                               std::shared_ptr<const DrawingTextMeasure> measure,
+                               ReportFileOpener openFile)
     : state_(std::make_shared<SvgPageState>(SvgPageState{std::move(layout), std::move(measure)})),
       width_(state_->layout.pageWidth),
-      height_(state_->layout.pageHeight) {
+      height_(state_->layout.pageHeight),
+      openFile_(std::move(openFile)) {
     if (state_->measure == nullptr) {
         throw DrawingError("A drawing page needs the measure of its font.");
     }
@@ -170,7 +172,7 @@ void SvgDrawingPage::CenterDrawing() {
 }
 
 void SvgDrawingPage::Export(const std::string& path) {
-    SaveDrawingFile(path, HtmlExportPage(*this));
+    SaveDrawingFile(path, HtmlExportPage(*this), openFile_);
 }
 
 std::string SvgDrawingPage::Svg() const {
@@ -178,7 +180,7 @@ std::string SvgDrawingPage::Svg() const {
 }
 
 void SvgDrawingPage::SaveSvg(const std::filesystem::path& path) const {
-    SaveDrawingFile(path, Svg());
+    SaveDrawingFile(path, Svg(), openFile_);
 }
 
 std::vector<const SvgShape*> SvgDrawingPage::paintingOrder() const {

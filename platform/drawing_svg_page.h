@@ -104,10 +104,11 @@ private:
 // A drawing page of our own: shapes of a stencil's masters on a page of the template's size,
 // in inches with y growing upwards from the page's bottom-left corner. It renders itself as SVG
 // and exports one HTML page holding that SVG. Its text is laid out with `measure`, which must
-// measure the template's font.
+// measure the template's font; its files are opened by `openFile` (SaveDrawingFile).
 class SvgDrawingPage : public DrawingPage {
 public:
-    SvgDrawingPage(DrawingTemplate layout, std::shared_ptr<const DrawingTextMeasure> measure);
+    SvgDrawingPage(DrawingTemplate layout, std::shared_ptr<const DrawingTextMeasure> measure,
+                   ReportFileOpener openFile);
 
     std::string Name() const override { return name_; }
     void setName(const std::string& value) override { name_ = value; }
@@ -135,6 +136,7 @@ private:
     double width_;
     double height_;
     std::vector<std::shared_ptr<SvgShape>> shapes_;
+    ReportFileOpener openFile_;
 };
 
 // Writes `content` to `path` through a temporary file beside it, opened by `openFile`, which is
@@ -142,6 +144,6 @@ private:
 // compared before it replaces `path`. Throws DrawingError naming the path and the system's reason
 // when that fails; an older file is then left as it was, and no temporary file is left behind.
 void SaveDrawingFile(const std::filesystem::path& path, const std::string& content,
-                     const ReportFileOpener& openFile = OpenReportFile);
+                     const ReportFileOpener& openFile);
 
 }  // namespace vrn

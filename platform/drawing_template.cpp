@@ -2,9 +2,13 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <functional>
+#include <istream>
+#include <memory>
+#include <system_error>
 #include <utility>
+
+#include "model/file/plain_file_buffer.h"
 
 namespace vrn {
 
@@ -31,10 +35,15 @@ struct Section {
 
 // Reads the sections of `file`; `#` starts a comment line.
 std::vector<Section> ReadSections(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) {
-        throw DrawingError("The drawing file '" + file.string() + "' cannot be opened.");
+    // The template folder is the user's to choose: a named pipe there is refused, not waited on.
+    std::unique_ptr<PlainFileBuffer> buffer;
+    try {
+        buffer = std::make_unique<PlainFileBuffer>(file);
+    } catch (const std::system_error& error) {
+        throw DrawingError("The drawing file '" + file.string() +
+                           "' cannot be opened: " + error.what() + ".");
     }
+    std::istream in(buffer.get());
     std::vector<Section> sections;
     std::string raw;
     int number = 0;

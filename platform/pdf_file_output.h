@@ -22,9 +22,8 @@ class PdfFileOutput {
 public:
     // Opens the temporary file for `printer`'s output file name. `what` names the output in
     // failures ("The report could not be written to ...").
-    explicit PdfFileOutput(const QPrinter& printer,
-                           const ReportFileOpener& openFile = OpenReportFile,
-                           std::string what = "report");
+    PdfFileOutput(const QPrinter& printer, const ReportFileOpener& openFile,
+                  std::string what = "report");
     ~PdfFileOutput();
     PdfFileOutput(const PdfFileOutput&) = delete;
     PdfFileOutput& operator=(const PdfFileOutput&) = delete;

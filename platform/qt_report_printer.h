@@ -31,7 +31,7 @@ class QtReportPrinter : public ReportPrinter {
 public:
     // `printer` is configured by the caller (page layout, destination) and outlives this object;
     // `openFile` opens the file a PDF goes to.
-    explicit QtReportPrinter(QPrinter& printer, ReportFileOpener openFile = OpenReportFile);
+    QtReportPrinter(QPrinter& printer, ReportFileOpener openFile);
     ~QtReportPrinter() override;
 
     // Pages the last finished job put out.

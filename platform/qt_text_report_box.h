@@ -16,7 +16,7 @@ class QtTextReportBox : public TextReportBox {
 public:
     // `printer` is configured by the caller and outlives this box; `openFile` opens the file a
     // PDF goes to.
-    explicit QtTextReportBox(QPrinter& printer, ReportFileOpener openFile = OpenReportFile)
+    QtTextReportBox(QPrinter& printer, ReportFileOpener openFile)
         : printer_(printer), openFile_(std::move(openFile)) {}
 
     void setText(const std::string& text) override { text_ = text; }

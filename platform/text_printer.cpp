@@ -35,7 +35,8 @@ bool printTextPages(const QString& text, QPrinter& printer, const ReportFileOpen
     return printer.printerState() != QPrinter::Error;
 }
 
-void printPlainText(const QString& text, const PrinterChoice& choice, Prompt& prompt) {
+void printPlainText(const QString& text, const PrinterChoice& choice, Prompt& prompt,
+                    const ReportFileOpener& openFile) {
     QPrinter printer;
     applyPrinterChoice(choice, printer);
     if (choice.outputFile.isEmpty() && QPrinterInfo::printerInfo(choice.printerName).isNull()) {
@@ -49,7 +50,7 @@ void printPlainText(const QString& text, const PrinterChoice& choice, Prompt& pr
             return;
         }
     }
-    if (!printTextPages(text, printer, OpenReportFile, "text")) {
+    if (!printTextPages(text, printer, openFile, "text")) {
         throw PrinterError("The text could not be printed on '" +
                            printer.printerName().toStdString() + "'.");
     }

@@ -25,7 +25,8 @@ bool printTextPages(const QString& text, QPrinter& printer, const ReportFileOpen
 // renamed over it, so that a failed print leaves the old file. When the system has no printer
 // at all, `prompt` asks for one as Print Report does (choosePrinter), which offers a PDF file;
 // a cancelled dialog prints nothing. Throws PrinterError saying why nothing was printed: the
-// printer's failure or the file's reason.
-void printPlainText(const QString& text, const PrinterChoice& choice, Prompt& prompt);
+// printer's failure or the file's reason. `openFile` opens the PDF file.
+void printPlainText(const QString& text, const PrinterChoice& choice, Prompt& prompt,
+                    const ReportFileOpener& openFile);
 
 }  // namespace vrn

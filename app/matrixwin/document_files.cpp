@@ -2,9 +2,9 @@
 
 #include "app/common/prompt_messages.h"
 #include "model/file/matrix_file_error.h"
+#include "model/file/same_file.h"
 #include "model/vrn_matrix.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -113,12 +113,7 @@ bool isSameFile(const QString& first, const QString& second) {
     if (first.isEmpty() || second.isEmpty()) {
         return first == second;
     }
-    const auto identity = [](const QString& name) {
-        const QFileInfo file(name);
-        const QString canonical = file.canonicalFilePath();  // empty while it does not exist
-        return canonical.isEmpty() ? QDir::cleanPath(file.absoluteFilePath()) : canonical;
-    };
-    return identity(first) == identity(second);
+    return IsSameFile(localPath(first), localPath(second));
 }
 
 bool mayReplaceFile(Prompt& prompt, const QString& path) {

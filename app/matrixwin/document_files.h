@@ -46,8 +46,8 @@ SaveOutcome saveDocumentAsking(Prompt& prompt, VRN_Matrix& document, const QStri
 FileDialogRequest openMatrixRequest();
 FileDialogRequest saveMatrixRequest(const QString& presetName);
 
-// Whether two names, each taken from the current folder when relative, are one file: their
-// canonical paths compare, so links and ".." lead to the same file.
+// Whether two names, each taken from the current folder when relative, are one file
+// (IsSameFile): links, ".." and other hard links of it lead to the same file.
 bool isSameFile(const QString& first, const QString& second);
 // Before a save replaces another file: asks whether it may. True when `path` does not exist yet.
 bool mayReplaceFile(Prompt& prompt, const QString& path);

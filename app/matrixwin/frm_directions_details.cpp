@@ -2,6 +2,7 @@
 
 #include "app/common/literal_text.h"
 #include "app/common/named_widgets.h"
+#include "app/matrixwin/matrix_host.h"
 #include "model/vrn_matrix.h"
 #include "model/vrn_state.h"
 #include "platform/text_printer.h"
@@ -41,7 +42,9 @@ FrmDirectionsDetails::FrmDirectionsDetails(VrnMain& program, Prompt& prompt, QWi
     resize(kDesignSize);
 
     printText = [this](const QString& text) {
-        printPlainText(text, program_.Printer_Choice, prompt_);
+        const OutputFiles outputs =
+            program_.Main_Window != nullptr ? program_.Main_Window->outputFiles() : OutputFiles({});
+        printPlainText(text, program_.Printer_Choice, prompt_, outputs.opener());
     };
     connect(ok, &QPushButton::clicked, this, &FrmDirectionsDetails::btnOK_Click);
     connect(print, &QPushButton::clicked, this, &FrmDirectionsDetails::btnPrint_Click);

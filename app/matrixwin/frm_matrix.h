@@ -7,6 +7,7 @@
 #include "app/matrixwin/interaction_cells.h"
 #include "app/matrixwin/kept_text_box.h"
 #include "app/matrixwin/matrix_canvas.h"
+#include "app/matrixwin/output_files.h"
 #include "app/matrixwin/scene_cell.h"
 #include "app/matrixwin/scene_context.h"
 #include "app/matrixwin/scene_fixed_control.h"
@@ -142,15 +143,15 @@ public:
     // printer first; a cancelled choice prints nothing. Printer errors reach the caller.
     // The report the run's report flags choose, with the window's picture first when the flags
     // ask for it (that picture also goes on the clipboard). Printing into a file offers the
-    // document's name with "pdf".
+    // document's name with "pdf" (another when that is an open matrix's file).
     void Print_Report();
     // The same with the scroll bars hidden; a failure is reported and the work saved under a
     // new name.
     void init_print_Report();
     // The frame tool's picture on a page of its own.
     void Print_Captured_Image();
-    // Asks for a .docx file, offering the document's name with "docx", and exports the report
-    // into it.
+    // Asks for a .docx file, offering the document's name with "docx" (another when that is an
+    // open matrix's file), and exports the report into it.
     void Export_Word();
     void Timer_Print_Report_Timer();
     void Timer_Export_word_Timer();
@@ -163,8 +164,12 @@ public:
     bool imgFrameToolVisible() const;
     // The name offered for a file made from the document, with the extension `suffix`: beside
     // the document's file and named after it; before it has one, its generated name, as Save As
-    // offers it.
+    // offers it. Its outputs offer it through outputFiles, which never offers an open matrix's
+    // file.
     QString fileNamedAfterDocument(const QString& suffix) const;
+    // The gate of the files written from this window (see OutputFiles): the main window's, or
+    // without one, this window's own file kept.
+    OutputFiles outputFiles() const;
 
     // The note box at (Box_Left, Box_Top) twips with the note of `MyNoteObject`.
     void Display_NoteBox(const NoteObject& MyNoteObject, const QString& Caption,

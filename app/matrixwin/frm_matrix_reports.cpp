@@ -1,6 +1,7 @@
 #include "app/matrixwin/frm_matrix.h"
 
 #include "app/matrixwin/frm_attribution.h"
+#include "app/matrixwin/matrix_host.h"
 #include "app/matrixwin/window_units.h"
 #include "model/reports/printed_report.h"
 #include "model/reports/printed_report_pages.h"
@@ -78,6 +79,13 @@ QString frmMatrix::fileNamedAfterDocument(const QString& suffix) const {
     return file.dir().filePath(file.completeBaseName() + QLatin1Char('.') + suffix);
 }
 
+OutputFiles frmMatrix::outputFiles() const {
+    if (const MatrixHost* host = program_.Main_Window) {
+        return host->outputFiles();
+    }
+    return OutputFiles([this] { return hasFilePath ? QStringList{filename} : QStringList{}; });
+}
+
 void frmMatrix::Copy_Report_Options() {
     const ReportFlags& flags = program_.report;
     VRN_Matrix& document = *base();
@@ -104,7 +112,8 @@ void frmMatrix::Print_Report() {
     commitPendingEdits();
     QPrinter printer(QPrinter::HighResolution);
     applyPrinterChoice(program_.Printer_Choice, printer);
-    if (!prompt_.choosePrinter(printer, fileNamedAfterDocument(QStringLiteral("pdf")))) {
+    const OutputFiles outputs = outputFiles();
+    if (!outputs.choosePrinter(prompt_, printer, fileNamedAfterDocument(QStringLiteral("pdf")))) {
         return;
     }
     // The print dialog leaves the screen before the window is captured.
@@ -116,7 +125,7 @@ void frmMatrix::Print_Report() {
         putPictureOnClipboard(picture1_);
         image = toReportPicture(picture1_);
     }
-    QtReportPrinter reportPrinter(printer);
+    QtReportPrinter reportPrinter(printer, outputs.opener());
     try {
         base()->PrintReport(reportPrinter, image ? &*image : nullptr);
     } catch (const ReportError& error) {
@@ -162,10 +171,11 @@ void frmMatrix::Print_Captured_Image() {
     }
     QPrinter printer(QPrinter::HighResolution);
     applyPrinterChoice(program_.Printer_Choice, printer);
-    if (!prompt_.choosePrinter(printer, {})) {
+    const OutputFiles outputs = outputFiles();
+    if (!outputs.choosePrinter(prompt_, printer, {})) {
         return;
     }
-    QtReportPrinter reportPrinter(printer);
+    QtReportPrinter reportPrinter(printer, outputs.opener());
     PrinterPageOutput page(reportPrinter);
     page.Print_Picture_To_Page(toReportPicture(picture1_), false, std::nullopt, "");
     page.EndDoc();
@@ -173,12 +183,13 @@ void frmMatrix::Print_Captured_Image() {
 
 void frmMatrix::Export_Word() {
     commitPendingEdits();
-    const std::optional<QString> chosen = prompt_.saveFile(
-        {.filter = QStringLiteral("*.docx|*.docx|All Files (*.*)|*.*"),
-         .defaultExt = QStringLiteral("docx"),
-         .fileName = fileNamedAfterDocument(QStringLiteral("docx")),
-         .flags = FileDialogFlags::HideReadOnly | FileDialogFlags::OverwritePrompt});
-    if (!chosen || chosen->isEmpty()) {
+    const OutputFiles outputs = outputFiles();
+    const std::optional<QString> chosen = outputs.chooseFile(
+        prompt_, {.filter = QStringLiteral("*.docx|*.docx|All Files (*.*)|*.*"),
+                  .defaultExt = QStringLiteral("docx"),
+                  .fileName = fileNamedAfterDocument(QStringLiteral("docx")),
+                  .flags = FileDialogFlags::HideReadOnly | FileDialogFlags::OverwritePrompt});
+    if (!chosen) {
         return;
     }
     // The dialog leaves the screen before the window is captured.
@@ -193,7 +204,8 @@ void frmMatrix::Export_Word() {
     // The export tells the user itself why it failed.
     ExportWordReport(
         *base(), chosen->toStdString(),
-        std::string_view(picture.constData(), static_cast<std::size_t>(picture.size())));
+        std::string_view(picture.constData(), static_cast<std::size_t>(picture.size())),
+        outputs.opener());
 }
 
 void frmMatrix::Timer_Print_Report_Timer() {

@@ -4,6 +4,7 @@
 #include "app/matrixwin/event_handler_filter.h"
 #include "app/matrixwin/frm_directions_details.h"
 #include "app/matrixwin/note_box.h"
+#include "app/matrixwin/picture_file.h"
 #include "app/matrixwin/window_units.h"
 #include "model/vrn_matrix.h"
 #include "model/vrn_state.h"
@@ -253,7 +254,7 @@ void frmMatrix::FrameDescription_DblClick() {
 
 void frmMatrix::loadLogo(const QString& file) {
     // A missing or unreadable picture leaves the logo empty, and nothing is said.
-    const QImage picture(file);
+    const QImage picture = readPictureFile(file);
     logo_.setPicture(picture);
     logo_.setWidth(windowTwips(picture.width()));
     logo_.setHeight(windowTwips(picture.height()));

@@ -1,5 +1,6 @@
 #include "app/matrixwin/frm_oval_dialogue.h"
 
+#include "app/matrixwin/picture_file.h"
 #include "model/vrn_option.h"
 #include "model/vrn_optiongroup.h"
 #include "model/vrn_practice.h"
@@ -93,7 +94,7 @@ CellButton& FrmOvalDialogue::answerButton(std::size_t index) {
 
 void FrmOvalDialogue::Load_Logo_Picture(const QString& file) {
     // The picture is decoration: without it the form keeps its plain background.
-    const QPixmap logo(file);
+    const QPixmap logo = QPixmap::fromImage(readPictureFile(file));
     if (logo.isNull()) {
         return;
     }

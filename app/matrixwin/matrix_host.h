@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/common/menu_item_text.h"
+#include "app/matrixwin/output_files.h"
 #include "model/component_context.h"
 #include "model/interfaces/catalogue_entity.h"
 #include "model/interfaces/main_view.h"
@@ -51,6 +52,12 @@ public:
 
     // Whether a matrix window other than `asking` holds the file `path`.
     virtual bool fileOpenInOtherWindow(const QString& path, const QWidget& asking) const = 0;
+    // The files of the matrices open in the program (a matrix never saved has none).
+    virtual QStringList matrixFiles() const = 0;
+    // The gate of every file written from a matrix: none replaces one of those files.
+    OutputFiles outputFiles() const {
+        return OutputFiles([this] { return matrixFiles(); });
+    }
 
     // Editing from the matrix window: the popup menu `name` at the pointer, the status bar's
     // text, the interaction popup set up for `Current_Interaction`, the practice group in the

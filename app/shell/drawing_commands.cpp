@@ -82,6 +82,7 @@ DrawingWindow* DrawingCommands::run(Command command) {
         program_.Visio_Debug = true;
     }
     Prompt& prompt = services_.prompt;
+    const OutputFiles outputs = main_.outputFiles();
     const std::filesystem::path folder = program_.prefs.templateFolder().toStdString();
     std::unique_ptr<SvgDrawingPage> page;
     std::unique_ptr<DrawingStencilFile> stencil;
@@ -105,8 +106,8 @@ DrawingWindow* DrawingCommands::run(Command command) {
             return nullptr;
         }
         // Step 3: the matrix drawn on the drawing's page.
-        page =
-            std::make_unique<SvgDrawingPage>(layout, std::make_shared<SvgFontMetrics>(layout.font));
+        page = std::make_unique<SvgDrawingPage>(
+            layout, std::make_shared<SvgFontMetrics>(layout.font), outputs.opener());
         try {
             window->base()->ReportVisio(*page, stencil.get(), stencil->Masters(),
                                         command == Command::GenerateHtml);
@@ -122,7 +123,7 @@ DrawingWindow* DrawingCommands::run(Command command) {
     }
     // Save offers the matrix's name beside its file, as Export to Word and Print Report do.
     auto* drawing =
-        new DrawingWindow(std::move(page), std::move(stencil), prompt,
+        new DrawingWindow(std::move(page), std::move(stencil), prompt, outputs,
                           window->fileNamedAfterDocument(QStringLiteral("svg")), &main_);
     drawing->show();
     return drawing;

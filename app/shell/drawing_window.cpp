@@ -54,11 +54,12 @@ QPixmap sheetOf(const SvgDrawingPage& page) {
 
 DrawingWindow::DrawingWindow(std::unique_ptr<SvgDrawingPage> page,
                              std::unique_ptr<DrawingStencilFile> stencil, Prompt& prompt,
-                             QString proposedFile, QWidget* parent)
+                             OutputFiles outputs, QString proposedFile, QWidget* parent)
     : QWidget(parent, Qt::Window),
       page_(std::move(page)),
       stencil_(std::move(stencil)),
       prompt_(prompt),
+      outputs_(std::move(outputs)),
       proposedFile_(std::move(proposedFile)),
       picture_(new QLabel) {
     setObjectName(QStringLiteral("frmDrawing"));
@@ -120,20 +121,23 @@ void DrawingWindow::fitScreen(const QScrollArea& area, const QLayout& buttons) {
 bool DrawingWindow::Save() {
     // The dialogs are this window's, which stays in front of the main window when they close.
     const PromptOverWindow over(prompt_, *this);
-    const std::optional<QString> chosen = prompt_.saveFile(
+    // The save dialog adds the extension of the type chosen; a name that still has none is a
+    // drawing.
+    const std::optional<QString> chosen = outputs_.chooseFile(
+        prompt_,
         {.title = QStringLiteral("Save Drawing"),
          .filter = QStringLiteral(
              "SVG Drawing (*.svg)|*.svg|Web Page (*.html)|*.html|All Files (*.*)|*.*"),
          .defaultExt = kSvgSuffix,
          .fileName = proposedFile_,
-         .flags = FileDialogFlags::HideReadOnly | FileDialogFlags::OverwritePrompt});
-    if (!chosen || chosen->isEmpty()) {
+         .flags = FileDialogFlags::HideReadOnly | FileDialogFlags::OverwritePrompt},
+        [](const QString& name) {
+            return QFileInfo(name).suffix().isEmpty() ? name + QLatin1Char('.') + kSvgSuffix : name;
+        });
+    if (!chosen) {
         return false;
     }
-    // The save dialog adds the extension of the type chosen; a name that still has none is a
-    // drawing.
-    const QString path =
-        QFileInfo(*chosen).suffix().isEmpty() ? *chosen + QLatin1Char('.') + kSvgSuffix : *chosen;
+    const QString& path = *chosen;
     try {
         if (isWebPage(path)) {
             page_->Export(path.toStdString());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/matrixwin/output_files.h"
 #include "platform/drawing_svg_page.h"
 #include "platform/drawing_template.h"
 #include "platform/prompt.h"
@@ -16,13 +17,15 @@ namespace vrn {
 
 // A generated matrix drawing in a window of its own, as large as the drawing within the screen
 // and scrolled when it is larger, with Save: as an SVG drawing, or as one web page holding it.
-// Save offers `proposedFile`; its dialogs are modal over this window, which stays in front when
+// Save offers `proposedFile`, or another name when that is an open matrix's file, and refuses
+// such a file (`outputs`); its dialogs are modal over this window, which stays in front when
 // they close.
 class DrawingWindow : public QWidget {
     Q_OBJECT
 public:
     DrawingWindow(std::unique_ptr<SvgDrawingPage> page, std::unique_ptr<DrawingStencilFile> stencil,
-                  Prompt& prompt, QString proposedFile, QWidget* parent = nullptr);
+                  Prompt& prompt, OutputFiles outputs, QString proposedFile,
+                  QWidget* parent = nullptr);
     ~DrawingWindow() override;
 
     const SvgDrawingPage& page() const { return *page_; }
@@ -37,6 +40,7 @@ private:
     // The masters the page's shapes came from.
     std::unique_ptr<DrawingStencilFile> stencil_;
     Prompt& prompt_;
+    OutputFiles outputs_;
     QString proposedFile_;
     QLabel* picture_;
 };

@@ -61,6 +61,17 @@ QMdiSubWindow* FileCommands::windowOfFile(const QString& path, const QWidget* ex
     return nullptr;
 }
 
+QStringList FileCommands::matrixFiles() const {
+    QStringList files;
+    for (QMdiSubWindow* child : main_.mdiArea().subWindowList()) {
+        const auto* window = qobject_cast<const frmMatrix*>(child->widget());
+        if (window != nullptr && window->hasFilePath) {
+            files << window->filename;
+        }
+    }
+    return files;
+}
+
 void FileCommands::on(const char* item, void (FileCommands::*command)()) {
     connect(main_.menuItem(QLatin1String(item)), &QAction::triggered, this,
             [this, command] { main_.runDocumentCommand([this, command] { (this->*command)(); }); });

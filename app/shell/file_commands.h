@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -31,6 +32,8 @@ public:
     // The window of the matrix window other than `except` that holds the file `path`; null
     // when there is none.
     QMdiSubWindow* windowOfFile(const QString& path, const QWidget* except = nullptr) const;
+    // The files of the matrix windows that have one.
+    QStringList matrixFiles() const;
 
 private:
     void mnuFileOpen_Click();

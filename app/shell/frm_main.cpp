@@ -407,6 +407,10 @@ bool frmMain::fileOpenInOtherWindow(const QString& path, const QWidget& asking) 
     return fileCommands_->windowOfFile(path, &asking) != nullptr;
 }
 
+QStringList frmMain::matrixFiles() const {
+    return fileCommands_->matrixFiles();
+}
+
 void frmMain::MDIForm_Activate() {
     if (!loaded_ || closing_) {
         return;

@@ -109,6 +109,7 @@ public:
     }
     QWidget* dialogParent() override { return this; }
     bool fileOpenInOtherWindow(const QString& path, const QWidget& asking) const override;
+    QStringList matrixFiles() const override;
     void popupMenu(const QString& name) override;
     std::shared_ptr<VRN_PracticeGroup>& copiedPracticeGroup() override { return Copying_PG; }
     ProgramStarter& programStarter() override { return services_.starter; }

@@ -3,6 +3,7 @@
 #include "app/common/kept_line_edit.h"
 #include "app/common/named_widgets.h"
 #include "app/common/preference_keys.h"
+#include "model/file/plain_file_buffer.h"
 #include "platform/cell_button.h"
 #include "platform/text_conversion.h"
 
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <system_error>
 
 namespace vrn {
 
@@ -344,8 +346,10 @@ std::optional<QString> OptionsDialog::lookupExistingFile(const QString& title) {
     if (!chosen || chosen->isEmpty()) {
         return std::nullopt;
     }
-    QFile file(*chosen);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Only a plain file that can be read is taken; a named pipe is not waited on.
+    try {
+        const PlainFileBuffer file(QFile::encodeName(*chosen).toStdString());
+    } catch (const std::system_error&) {
         return std::nullopt;
     }
     return chosen;

@@ -45,7 +45,7 @@ void DrawLargeDocumentAsSvg(benchmark::State& state) {
     std::size_t shapes = 0;
     std::size_t bytes = 0;
     for (auto _ : state) {
-        SvgDrawingPage page(input.layout, input.measure);
+        SvgDrawingPage page(input.layout, input.measure, OpenReportFile);
         input.document.matrix->ReportVisio(page, input.stencil.get(), input.stencil->Masters(),
                                            false);
         const std::string svg = SvgDocument(page);
@@ -62,7 +62,7 @@ BENCHMARK(DrawLargeDocumentAsSvg)->Unit(benchmark::kMillisecond);
 // one line, nothing measured.
 void FloorWriteTheSameShapesPlainly(benchmark::State& state) {
     DrawingInput& input = Input();
-    SvgDrawingPage page(input.layout, input.measure);
+    SvgDrawingPage page(input.layout, input.measure, OpenReportFile);
     input.document.matrix->ReportVisio(page, input.stencil.get(), input.stencil->Masters(), false);
     const std::vector<const SvgShape*> shapes = page.paintingOrder();
     for (auto _ : state) {

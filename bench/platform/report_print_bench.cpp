@@ -247,7 +247,7 @@ void BM_PrintReportToPdf(benchmark::State& state) {
     int pages = 0;
     std::size_t widthBytes = 0;
     for (auto _ : state) {
-        vrn::QtReportPrinter reportPrinter(printer);
+        vrn::QtReportPrinter reportPrinter(printer, vrn::OpenReportFile);
         const vrn::bench::ProcessCost start = vrn::bench::ProcessCostSoFar();
         matrix.PrintReport(reportPrinter, nullptr);
         const vrn::bench::ProcessCost job = vrn::bench::ProcessCostSoFar() - start;
@@ -259,7 +259,7 @@ void BM_PrintReportToPdf(benchmark::State& state) {
     }
     const double printingPeak = vrn::bench::peakAboveMB(residentBefore);
 
-    RecordingQtPrinter recorder(printer);
+    RecordingQtPrinter recorder(printer, vrn::OpenReportFile);
     matrix.PrintReport(recorder, nullptr);
     const int floorPages = std::min(pages, kMostFloorPages);
     const double floorCpu =
@@ -296,7 +296,7 @@ std::shared_ptr<vrn::VRN_Matrix> readSample(vrn::testing::ScriptedMessages& mess
 double fasterPrintJob(vrn::VRN_Matrix& document, QPrinter& printer) {
     double fastest = 1e9;
     for (int job = 0; job < 2; ++job) {
-        vrn::QtReportPrinter reportPrinter(printer);
+        vrn::QtReportPrinter reportPrinter(printer, vrn::OpenReportFile);
         fastest = std::min(fastest, vrn::bench::CpuSecondsOf(
                                         [&] { document.PrintReport(reportPrinter, nullptr); }));
     }
@@ -345,7 +345,7 @@ void BM_PrintReportWithLongText(benchmark::State& state) {
     for (auto _ : state) {
         report = std::min(report, fasterPrintJob(*document, printer));
     }
-    RecordingQtPrinter recorder(printer);
+    RecordingQtPrinter recorder(printer, vrn::OpenReportFile);
     document->PrintReport(recorder, nullptr);
     const double floor =
         std::min(drawPlainPages(printer, recorder.drawn), drawPlainPages(printer, recorder.drawn));

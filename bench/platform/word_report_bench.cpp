@@ -104,7 +104,7 @@ void ExportLargeWordReport(benchmark::State& state) {
         const double before = statusMB("VmRSS");
         resetPeakMemory();
         const double start = cpuSeconds();
-        if (!ExportWordReport(matrix, target.string())) {
+        if (!ExportWordReport(matrix, target.string(), {}, OpenReportFile)) {
             state.SkipWithError("the export failed");
             break;
         }

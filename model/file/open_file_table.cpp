@@ -1,9 +1,9 @@
 #include "model/file/open_file_table.h"
 
 #include <cerrno>
-#include <filesystem>
 #include <system_error>
 
+#include "model/file/plain_file_buffer.h"
 #include "model/file/safe_save_file.h"
 
 namespace vrn {
@@ -26,15 +26,7 @@ std::int16_t OpenFileTable::Open(const std::string& path, Mode mode) {
     const std::int16_t number = FreeNumber();
     OpenedFile opened{path, mode, nullptr};
     if (mode == Mode::Input) {
-        std::error_code ignored;
-        if (std::filesystem::is_directory(path, ignored)) {
-            throw std::system_error(EISDIR, std::generic_category());
-        }
-        opened.input = std::make_unique<std::filebuf>();
-        errno = 0;
-        if (opened.input->open(path, std::ios::in | std::ios::binary) == nullptr) {
-            throw std::system_error(errno != 0 ? errno : ENOENT, std::generic_category());
-        }
+        opened.input = std::make_unique<PlainFileBuffer>(path);
     } else {
         SafeSaveFile::CheckWritable(path);
     }

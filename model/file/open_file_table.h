@@ -1,16 +1,18 @@
 #pragma once
 
 #include <cstdint>
-#include <fstream>
 #include <map>
 #include <memory>
+#include <streambuf>
 #include <string>
 
 namespace vrn {
 
 // A document's open files by number, as OpenFile hands them out: the lowest number from 1 that
-// is free. An input file is opened for reading at once; an output file is only checked, since
-// Save writes it through a temporary file. Failures throw std::system_error.
+// is free. An input file is opened for reading at once, and must be a plain file
+// (PlainFileBuffer: a named pipe, a socket, a device or a folder is refused without waiting); an
+// output file is only checked, since Save writes it through a temporary file. Failures throw
+// std::system_error.
 class OpenFileTable {
 public:
     enum class Mode { Input, Output };
@@ -19,7 +21,7 @@ public:
     struct OpenedFile {
         std::string path;
         Mode mode = Mode::Input;
-        std::unique_ptr<std::filebuf> input;  // for Mode::Input
+        std::unique_ptr<std::streambuf> input;  // for Mode::Input
     };
 
     // The number the next Open gives.

@@ -10,11 +10,14 @@
 
 namespace vrn {
 
-// Opens the file a report is saved to. The program's opener makes a SafeSaveFile; tests hand in
-// files that fail or stop part way.
+// Opens the file a report is saved to. Every writer of an output takes one and has none of its
+// own: the program hands in the opener of its outputs' gate (app/matrixwin/output_files.h),
+// which refuses the file of an open matrix and then calls OpenReportFile; tests hand in
+// OpenReportFile, or files that fail or stop part way.
 using ReportFileOpener =
     std::function<std::unique_ptr<SafeSaveFile>(const std::filesystem::path& target)>;
 
+// A SafeSaveFile for `target`, no questions asked.
 std::unique_ptr<SafeSaveFile> OpenReportFile(const std::filesystem::path& target);
 
 // Throws std::system_error unless the temporary file of `file` holds `expected` bytes, the last

@@ -21,8 +21,7 @@ namespace vrn {
 // step.
 class DocxWordDocument : public WordDocumentWriter {
 public:
-    explicit DocxWordDocument(ReportFileOpener openFile = OpenReportFile)
-        : openFile_(std::move(openFile)) {}
+    explicit DocxWordDocument(ReportFileOpener openFile) : openFile_(std::move(openFile)) {}
 
     void Word_NewDocument(const std::string& title, const std::string& footer) override;
     void Word_Paragraph(const std::string& text, int indent, WordFontSize size, bool bold) override;

@@ -54,7 +54,7 @@ TEST_F(SampleDrawingTest, RendersToAPictureAndParsesAsSvgAndHtml) {
         }
     }
     const DrawingTemplate layout = ReadDrawingTemplate(kTemplates / kDrawingTemplateFile);
-    SvgDrawingPage page(layout, std::make_shared<SvgFontMetrics>(layout.font));
+    SvgDrawingPage page(layout, std::make_shared<SvgFontMetrics>(layout.font), OpenReportFile);
     auto stencil = DrawingStencilFile::Open(kTemplates / kDrawingStencilFile);
     document->ReportVisio(page, stencil.get(), stencil->Masters(), false);
 

@@ -39,7 +39,7 @@ class DrawingLayerTest : public ::testing::Test {
 protected:
     DrawingLayerTest()
         : layout(ReadDrawingTemplate(kTemplates / kDrawingTemplateFile)),
-          page(layout, std::make_shared<SvgFontMetrics>(layout.font)),
+          page(layout, std::make_shared<SvgFontMetrics>(layout.font), OpenReportFile),
           stencil(DrawingStencilFile::Open(kTemplates / kDrawingStencilFile)) {}
 
     std::shared_ptr<SvgShape> DropRectangle(double x, double y, const std::string& text = {}) {
@@ -161,7 +161,8 @@ TEST_F(DrawingLayerTest, CenteringPutsTheDrawingInTheMiddleOfAPageThatHoldsIt) {
 TEST(SvgShapeTest, AShapeKeptAfterItsPageIsGoneStaysUsable) {
     std::shared_ptr<DrawingShape> kept;
     {
-        SvgDrawingPage page({}, std::make_shared<SvgFontMetrics>(DrawingTemplate{}.font));
+        SvgDrawingPage page({}, std::make_shared<SvgFontMetrics>(DrawingTemplate{}.font),
+                            OpenReportFile);
         MasterDefinition rectangle;
         rectangle.name = "Rectangle";
         const DrawingStencilFile stencil({rectangle});

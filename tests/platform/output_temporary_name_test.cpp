@@ -81,7 +81,7 @@ class OutputTemporaryNameTest : public ::testing::Test {
 protected:
     OutputTemporaryNameTest()
         : layout(ReadDrawingTemplate(kTemplates / kDrawingTemplateFile)),
-          page(layout, std::make_shared<SvgFontMetrics>(layout.font)) {
+          page(layout, std::make_shared<SvgFontMetrics>(layout.font), OpenReportFile) {
         const auto stencil = DrawingStencilFile::Open(kTemplates / kDrawingStencilFile);
         page.Drop(stencil->Item("Rectangle"), 1, -1)->setText("Annual budget");
         page.Drop(stencil->Item("Rectangle"), 3, -1)->setText("Monthly review");

@@ -137,7 +137,7 @@ TEST_F(ReportPdfTest, SampleReportPrintsEverySegmentInOrder) {
     auto document = sampleDocument();
     document->set_Report_Defaults();
     const ReportPicture picture = windowPicture(640, 480);
-    QtReportPrinter reportPrinter(printer);
+    QtReportPrinter reportPrinter(printer, OpenReportFile);
     document->PrintReport(reportPrinter, &picture);
 
     ASSERT_TRUE(QFile::exists(pdf()));
@@ -189,7 +189,7 @@ TEST_F(ReportPdfTest, LongNamesWordsAndFootersStayBetweenTheMargins) {
     document->Existing()->PGroups.Item(1)->PracticeParts.Item(1)->setName("Annual\nbudget " +
                                                                           longWord);
     document->footer = "Footer " + std::string(400, 'f') + " end";
-    QtReportPrinter reportPrinter(printer);
+    QtReportPrinter reportPrinter(printer, OpenReportFile);
     document->PrintReport(reportPrinter, nullptr);
     keepPdf(QStringLiteral(".long.pdf"));
 
@@ -223,7 +223,7 @@ TEST_F(ReportPdfTest, TextsOfFiftyThousandCharactersPrint) {
     document->Existing()->PGroups.Item(1)->PracticeParts.Item(1)->setName(name);
     document->Existing()->Description = description;
     document->footer = std::string(kLength, 'x');
-    QtReportPrinter reportPrinter(printer);
+    QtReportPrinter reportPrinter(printer, OpenReportFile);
     document->PrintReport(reportPrinter, nullptr);
     keepPdf(QStringLiteral(".longest.pdf"));
 
@@ -250,7 +250,7 @@ TEST_F(ReportPdfTest, TextsOfFiftyThousandCharactersPrint) {
 }
 
 TEST_F(ReportPdfTest, PicturePageAloneIsOnePage) {
-    QtReportPrinter reportPrinter(printer);
+    QtReportPrinter reportPrinter(printer, OpenReportFile);
     PrinterPageOutput pages(reportPrinter);
     pages.Print_Picture_To_Page(windowPicture(800, 400), true, std::nullopt, "Sample matrix");
     pages.EndDoc();
@@ -264,7 +264,7 @@ TEST_F(ReportPdfTest, PicturePageAloneIsOnePage) {
 
 TEST_F(ReportPdfTest, PlainTextReportPrintsFromItsBox) {
     auto document = sampleDocument();
-    QtTextReportBox box(printer);
+    QtTextReportBox box(printer, OpenReportFile);
     document->PrintText(box);
     keepPdf(QStringLiteral(".text.pdf"));
     const QString text = pdfText();
@@ -295,7 +295,7 @@ TEST_F(ReportPdfTest, FailuresAreReportedAndLeaveNoFile) {
     const QString missing = folder.filePath(QStringLiteral("no/such/folder/report.pdf"));
     printer.setOutputFileName(missing);
     {
-        QtReportPrinter reportPrinter(printer);
+        QtReportPrinter reportPrinter(printer, OpenReportFile);
         EXPECT_THROW(document->PrintReport(reportPrinter, nullptr), PrinterError);
     }
     EXPECT_FALSE(QFile::exists(missing));
@@ -304,7 +304,7 @@ TEST_F(ReportPdfTest, FailuresAreReportedAndLeaveNoFile) {
     // A job abandoned half way (the printer object goes away before the end).
     printer.setOutputFileName(pdf());
     {
-        QtReportPrinter reportPrinter(printer);
+        QtReportPrinter reportPrinter(printer, OpenReportFile);
         PrinterPageOutput pages(reportPrinter);
         pages.Printer_Setup();
         pages.Print_Block("Varnel", 22, 0, true, "foot", true);
@@ -358,7 +358,7 @@ TEST_F(ReportPdfTest, AWriterKilledHalfWayLeavesNothingTheNextWriteKeeps) {
     }));
     EXPECT_EQ(names(), QStringList{QStringLiteral(".report.pdf.partial")});  // what the kill left
 
-    QtReportPrinter reportPrinter(printer);
+    QtReportPrinter reportPrinter(printer, OpenReportFile);
     document->PrintReport(reportPrinter, nullptr);
     EXPECT_EQ(names(), QStringList{QStringLiteral("report.pdf")});
     EXPECT_EQ(pageCount(pdf()), reportPrinter.pagesPrinted());

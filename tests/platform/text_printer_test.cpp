@@ -70,7 +70,7 @@ protected:
     // What printing `text` into `file` threw; empty when it printed.
     std::string failureOf(const QString& text, const QString& file) {
         try {
-            printPlainText(text, into(file), prompt);
+            printPlainText(text, into(file), prompt, OpenReportFile);
         } catch (const PrinterError& error) {
             return error.what();
         }
@@ -90,7 +90,8 @@ protected:
     }
 
 TEST_F(TextPrinterFileTest, TheTextReplacesThePreviousFileWhole) {
-    printPlainText(QStringLiteral("Start at the roof.\nThen the walls."), into(pdf()), prompt);
+    printPlainText(QStringLiteral("Start at the roof.\nThen the walls."), into(pdf()), prompt,
+                   OpenReportFile);
     EXPECT_TRUE(prompt.questions().empty());
     EXPECT_TRUE(contents(pdf()).startsWith("%PDF-"));
     EXPECT_EQ(names(), QStringList{QStringLiteral("directions.pdf")});
@@ -103,7 +104,7 @@ TEST_F(TextPrinterFileTest, TheTextReplacesThePreviousFileWhole) {
 TEST_F(TextPrinterFileTest, ALinkStaysAndTheFileItNamesIsReplaced) {
     const QString link = path("link.pdf");
     ASSERT_TRUE(QFile::link(pdf(), link));
-    printPlainText(QStringLiteral("Through the link"), into(link), prompt);
+    printPlainText(QStringLiteral("Through the link"), into(link), prompt, OpenReportFile);
     EXPECT_TRUE(std::filesystem::is_symlink(link.toStdString()));
     EXPECT_EQ(names(), (QStringList{QStringLiteral("directions.pdf"), QStringLiteral("link.pdf")}));
     VRN_PDF_TEXT(text, pdf());
@@ -145,7 +146,7 @@ TEST_F(TextPrinterFileTest, WithoutAnyPrinterThePrintDialogOffersAPdfFile) {
         SCOPED_TRACE(choice.printerName.toStdString());
         ScriptedPrompt asked;
         asked.answerPrintToFile(pdf());
-        printPlainText(QStringLiteral("Where the dialog said"), choice, asked);
+        printPlainText(QStringLiteral("Where the dialog said"), choice, asked, OpenReportFile);
         ASSERT_EQ(asked.questions().size(), 1U);
         EXPECT_EQ(asked.questions()[0].kind, ScriptedPrompt::Kind::Printer);
         EXPECT_TRUE(asked.problems().isEmpty()) << asked.problems().join(u'\n').toStdString();
@@ -159,7 +160,8 @@ TEST_F(TextPrinterFileTest, WithoutAnyPrinterThePrintDialogOffersAPdfFile) {
     // Cancelled, it prints nothing and says nothing.
     ScriptedPrompt cancelled;
     cancelled.cancel();
-    EXPECT_NO_THROW(printPlainText(QStringLiteral("Not wanted"), PrinterChoice{}, cancelled));
+    EXPECT_NO_THROW(
+        printPlainText(QStringLiteral("Not wanted"), PrinterChoice{}, cancelled, OpenReportFile));
     EXPECT_EQ(cancelled.questions().size(), 1U);
     EXPECT_EQ(contents(pdf()), QByteArray("old print"));
 }

@@ -10,6 +10,7 @@
 #include "model/vrn_practice_group.h"
 #include "model/vrn_state.h"
 #include "tests/app/shell/main_window_fixture.h"
+#include "tests/model/file/pipe_reader_release.h"
 #include "tests/support/modal_script.h"
 
 #include <QDir>
@@ -21,6 +22,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace vrn::testing {
 namespace {
@@ -515,9 +518,17 @@ TEST_F(MatrixPressesTest, TheLogoShowsItsPictureAndItsPressesAreTheWindows) {
     window().Frametool_Active = false;
     window().Frametool_Enabled = false;
 
-    // Without its picture the logo shows nothing.
+    // Without its picture the logo shows nothing, and a named pipe in its place is not waited on.
     window().loadLogo(folder.filePath(QStringLiteral("missing.bmp")));
     EXPECT_FALSE(logo.paintShown());
+    window().loadLogo(file);
+    ASSERT_TRUE(logo.paintShown());
+    const QByteArray pipe = QFile::encodeName(folder.filePath(QStringLiteral("pipe.bmp")));
+    ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
+    const PipeReaderRelease release(pipe.toStdString());
+    window().loadLogo(QFile::decodeName(pipe));
+    EXPECT_FALSE(logo.paintShown());
+    EXPECT_EQ(release.readersSeen(), 0) << "the pipe was opened";
 }
 
 TEST_F(MatrixPressesTest, TheTitleFrameAsksForTheTitleOnceForAClickOrADoubleClick) {

@@ -7,6 +7,7 @@
 #include "platform/qt_prompt.h"
 #include "platform/svg_font_metrics.h"
 #include "tests/app/shell/main_window_fixture.h"
+#include "tests/model/file/pipe_reader_release.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/modal_script.h"
 #include "tests/support/model_doubles/fake_catalogue_entity.h"
@@ -27,10 +28,13 @@
 #include <QTest>
 #include <QTimer>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace vrn::testing {
@@ -96,10 +100,11 @@ protected:
             ReadDrawingTemplate(templates.toStdString() + "/" + kDrawingTemplateFile);
         auto stencil =
             DrawingStencilFile::Open(templates.toStdString() + "/" + kDrawingStencilFile);
-        auto page =
-            std::make_unique<SvgDrawingPage>(layout, std::make_shared<SvgFontMetrics>(layout.font));
+        auto page = std::make_unique<SvgDrawingPage>(
+            layout, std::make_shared<SvgFontMetrics>(layout.font), OpenReportFile);
         page->Drop(stencil->Item("Rectangle"), 1, 1)->setText("Annual budget");
-        return new DrawingWindow(std::move(page), std::move(stencil), prompt, QString(), &main_);
+        return new DrawingWindow(std::move(page), std::move(stencil), prompt, main_.outputFiles(),
+                                 QString(), &main_);
     }
 
     QTemporaryDir folder_;
@@ -149,11 +154,14 @@ TEST_F(DrawingCommandsTest, GenerateShowsTheDrawingInItsOwnWindowWhichSavesIt) {
         QStringLiteral("The drawing could not be saved: ")));
 }
 
+// The template folder is the user's to choose: a named pipe there in place of the template or the
+// stencil counts as missing, and is never opened.
 TEST_F(DrawingCommandsTest, AMissingTemplateOrStencilGivesEachCommandsOwnMessage) {
     struct Case {
         Command command;
         QStringList files;
         const char* message;
+        const char* pipe = nullptr;  // a named pipe of that name in the folder
     };
     const Case cases[] = {
         {Command::Generate,
@@ -180,13 +188,32 @@ TEST_F(DrawingCommandsTest, AMissingTemplateOrStencilGivesEachCommandsOwnMessage
          {"Basic Diagram.VST"},
          "Can't find 'Basic Shapes.VSS'. Is the template directory correctly specified (see "
          "options)?"},
+        {Command::Generate,
+         {},
+         "Can't find the file 'Basic Diagram.VST' that was installed with VRN. Is the template "
+         "directory correctly specified (see options)?",
+         "Basic Diagram.VST"},
+        {Command::Generate,
+         {"Basic Diagram.VST"},
+         "Can't find the file 'Basic Shapes.VSS' that was installed with VRN. Is the template "
+         "directory correctly specified (see options)?",
+         "Basic Shapes.VSS"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         QDir(path("templates")).removeRecursively();
         program_.prefs.VisioTemplatePath = templateFolder(c.files);
+        std::optional<PipeReaderRelease> release;
+        if (c.pipe != nullptr) {
+            const QByteArray pipe = QFile::encodeName(path("templates/") + QLatin1String(c.pipe));
+            ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
+            release.emplace(pipe.toStdString());
+        }
         prompt_.answer(MsgBoxResult::Ok);
         EXPECT_EQ(commands_->run(c.command), nullptr);
+        if (release) {
+            EXPECT_EQ(release->readersSeen(), 0) << "the pipe was opened";
+        }
         const ScriptedPrompt::Question& asked = prompt_.questions().back();
         EXPECT_EQ(asked.text, QLatin1String(c.message));
         EXPECT_EQ(asked.title, QStringLiteral("Problem generating Visio"));
@@ -302,7 +329,7 @@ TEST_F(DrawingCommandsTest, EveryTextOfTheDrawingLiesInsideItsShape) {
                 std::filesystem::path(keep) / QFileInfo(c.file).completeBaseName().toStdString();
             drawing->page().SaveSvg(std::filesystem::path(kept).replace_extension(".svg"));
             SaveDrawingFile(std::filesystem::path(kept).replace_extension(".html"),
-                            HtmlExportPage(drawing->page()));
+                            HtmlExportPage(drawing->page()), OpenReportFile);
         }
         drawing->close();
     }

@@ -10,6 +10,7 @@
 #include "model/vrn_practice_group.h"
 #include "model/vrn_state.h"
 #include "tests/app/shell/main_window_fixture.h"
+#include "tests/model/file/pipe_reader_release.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/modal_script.h"
 #include "tests/support/saved_bytes.h"
@@ -25,6 +26,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 #include <functional>
 
@@ -248,6 +251,65 @@ TEST_F(FileCommandsTest, AFileThatCannotBeReadLeavesNoWindowBoundToIt) {
         EXPECT_EQ(windowCaptions(), QStringList{"Document 1"});
         EXPECT_EQ(activeWindow().filename, "Document_1_1");
     }
+}
+
+// A named pipe given as a matrix file is refused at once, however it comes, and nothing opens it:
+// a program that did would wait for a writer for good.
+TEST_F(FileCommandsTest, ANamedPipeIsRefusedAsAMatrixFileWithoutWaiting) {
+    const QString pipe = path("pipe.vrn");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const PipeReaderRelease release(QFile::encodeName(pipe).toStdString());
+    const QString told =
+        QStringLiteral("The file '%1' cannot be read: it is a named pipe, not a plain file.")
+            .arg(pipe);
+    item("mnuFileNew").trigger();
+    const int alternatives = document().Alt_count;
+    struct Way {
+        const char* name;
+        // Answers the questions on the way and opens; the captions of the windows it leaves.
+        std::function<QStringList()> open;
+    };
+    // The pipe chosen in the file dialog of the menu item `command`.
+    const auto chosenIn = [&](const char* command) {
+        return [&, command] {
+            prompt_.answerText(pipe);
+            prompt_.answer(MsgBoxResult::Ok);
+            item(command).trigger();
+            return windowCaptions();
+        };
+    };
+    const Way ways[] = {
+        {"File > Open", chosenIn("mnuFileOpen")},
+        {"Import Alternatives", chosenIn("mnuAltImport")},
+        {"the command line",
+         [&] {
+             VrnMain program;
+             program.Standalone = true;
+             program.Command_Line = pipe;
+             program.Command_Line_Given = true;
+             prompt_.answer(MsgBoxResult::Ok);
+             frmMain main(program, {settings_, prompt_, starter_});
+             program.Main_Window = &main;
+             main.Show();
+             QApplication::processEvents();
+             QStringList captions;
+             for (const QMdiSubWindow* child : main.mdiArea().subWindowList()) {
+                 captions << child->windowTitle();
+             }
+             return captions;
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        const QStringList captions = way.open();
+        QApplication::processEvents();
+        EXPECT_EQ(lastQuestion().kind, Kind::MessageBox);
+        EXPECT_EQ(lastQuestion().text, told);
+        EXPECT_EQ(lastQuestion().style.icon, MsgBoxIcon::Critical);
+        EXPECT_FALSE(captions.join('\n').contains(pipe)) << captions.join(", ").toStdString();
+        EXPECT_EQ(document().Alt_count, alternatives);
+    }
+    EXPECT_EQ(release.readersSeen(), 0) << "the pipe was opened";
 }
 
 TEST_F(FileCommandsTest, AWindowLeftWithoutTheFocusTakesItBackInsteadOfANewDocument) {

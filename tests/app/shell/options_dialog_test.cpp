@@ -2,6 +2,7 @@
 #include "platform/cell_button.h"
 #include "platform/qt_settings_store.h"
 #include "platform/testing/scripted_prompt.h"
+#include "tests/model/file/pipe_reader_release.h"
 
 #include <QApplication>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace vrn {
 namespace {
@@ -309,6 +311,14 @@ TEST_F(OptionsDialogTest, LookupsTakeAnExistingFilesFolderOrPath) {
     prompt_.cancel();
     widget(*dialog, "btnLoookupBrowser")->click();
     EXPECT_EQ(box(*dialog, "txtBrowser")->text(), file);
+    // A named pipe is not taken, nor waited on.
+    const QByteArray pipe = QFile::encodeName(dir_.filePath("pipe"));
+    ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
+    const testing::PipeReaderRelease release(pipe.toStdString());
+    prompt_.answerText(QFile::decodeName(pipe));
+    widget(*dialog, "btnLoookupBrowser")->click();
+    EXPECT_EQ(box(*dialog, "txtBrowser")->text(), file);
+    EXPECT_EQ(release.readersSeen(), 0) << "the pipe was opened";
     EXPECT_TRUE(prompt_.problems().isEmpty());
 }
 

@@ -3,12 +3,16 @@
 #include "model/vrn_matrix.h"
 #include "tests/app/shell/main_window_fixture.h"
 #include "tests/support/modal_script.h"
+#include "tests/support/model_doubles/fake_catalogue_entity.h"
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMap>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
@@ -18,7 +22,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -76,6 +84,18 @@ void pointerMoves(QWidget& widget, QPoint at) {
     QApplication::sendEvent(&widget, &move);
 }
 
+// The outputs that offer a file named after the matrix, each with the question it asks.
+struct NamedOutput {
+    const char* command;
+    Kind asks;
+    const char* extension;
+};
+constexpr NamedOutput kNamedOutputs[] = {
+    {"mnuFileExportWord", Kind::SaveFile, "docx"},
+    {"mnuFilePrintReport", Kind::Printer, "pdf"},
+    {"mnuFileGenerate", Kind::SaveFile, "svg"},
+};
+
 // The report and picture commands of the loaded stand-alone program, on the sample matrix, with
 // the printer's output going to PDF files in a folder of the test's own.
 class ReportCommandsTest : public MainWindowFixture {
@@ -107,8 +127,74 @@ protected:
         return texts;
     }
 
+    // Runs `output` on the window in front, through its dialog, which the answers queued before
+    // answer: Export to Word runs at once what its timer runs, a drawing is saved and closed.
+    void run(const NamedOutput& output) {
+        item(output.command).trigger();
+        if (std::string_view(output.command) == "mnuFileExportWord") {
+            activeWindow().Timer_Export_word_Timer();
+        } else if (std::string_view(output.command) == "mnuFileGenerate") {
+            const QList<DrawingWindow*> drawings = main_.findChildren<DrawingWindow*>();
+            ASSERT_FALSE(drawings.isEmpty());
+            drawings.back()->Save();
+            delete drawings.back();
+        }
+    }
+
+    // Runs `output` and cancels its dialog: the file it offered, or nothing when it asked no
+    // such question.
+    QString offeredBy(const NamedOutput& output) {
+        const std::size_t asked = prompt_.questions().size();
+        prompt_.cancel();
+        run(output);
+        if (prompt_.questions().size() != asked + 1 ||
+            prompt_.questions().back().kind != output.asks) {
+            ADD_FAILURE() << output.command << " did not ask its question";
+            return {};
+        }
+        return offered(prompt_.questions().back());
+    }
+
+    static QString offered(const ScriptedPrompt::Question& question) {
+        return question.kind == Kind::Printer ? question.printFile : question.file.fileName;
+    }
+
+    // A copy of the sample matrix at `name` in the test's folder, opened in a window of its own.
+    QString openCopy(const char* name) {
+        const QString file = path(name);
+        EXPECT_TRUE(QFile::copy(QStringLiteral(VRN_SAMPLE_MATRIX), file));
+        main_.openMatrixFile(file);
+        QApplication::processEvents();
+        return file;
+    }
+
+    // Each file in the test's folder with its bytes.
+    QMap<QString, QByteArray> folderBytes() const {
+        QMap<QString, QByteArray> files;
+        for (const QFileInfo& file :
+             QDir(folder_.path()).entryInfoList(QDir::Files | QDir::Hidden)) {
+            QFile in(file.filePath());
+            files.insert(file.fileName(), in.open(QIODevice::ReadOnly) ? in.readAll() : "?");
+        }
+        return files;
+    }
+
     QTemporaryDir folder_;
     ModalScript dialogs_;
+};
+
+// The current folder for as long as it lives.
+class CurrentFolder {
+public:
+    explicit CurrentFolder(const QString& folder) : before_(QDir::currentPath()) {
+        QDir::setCurrent(folder);
+    }
+    ~CurrentFolder() { QDir::setCurrent(before_); }
+    CurrentFolder(const CurrentFolder&) = delete;
+    CurrentFolder& operator=(const CurrentFolder&) = delete;
+
+private:
+    QString before_;
 };
 
 TEST_F(ReportCommandsTest, PrintReportPrintsTheSampleReportWithThePictureFirst) {
@@ -384,16 +470,6 @@ TEST_F(ReportCommandsTest, ExportToWordWritesTheChosenDocxFile) {
 // their own extension beside the matrix's file, as Save As offers the matrix's own; a matrix
 // never saved offers its generated name, without a folder, as Save As does for it.
 TEST_F(ReportCommandsTest, OutputsAreOfferedBesideTheMatrixAndNamedAfterIt) {
-    struct Output {
-        const char* command;
-        Kind asks;
-        const char* extension;
-    };
-    const Output outputs[] = {
-        {"mnuFileExportWord", Kind::SaveFile, "docx"},
-        {"mnuFilePrintReport", Kind::Printer, "pdf"},
-        {"mnuFileGenerate", Kind::SaveFile, "svg"},
-    };
     const QFileInfo sample(QStringLiteral(VRN_SAMPLE_MATRIX));
     for (const bool saved : {true, false}) {
         if (!saved) {
@@ -404,24 +480,9 @@ TEST_F(ReportCommandsTest, OutputsAreOfferedBesideTheMatrixAndNamedAfterIt) {
         ASSERT_EQ(window.hasFilePath, saved);
         const QString stem =
             saved ? sample.absoluteDir().filePath(sample.completeBaseName()) : window.filename;
-        for (const Output& output : outputs) {
+        for (const NamedOutput& output : kNamedOutputs) {
             SCOPED_TRACE(output.command);
-            prompt_.cancel();
-            item(output.command).trigger();
-            if (std::string_view(output.command) == "mnuFileExportWord") {
-                QTRY_VERIFY_WITH_TIMEOUT(!window.Timer_Export_word.isEnabled(), 5000);
-            } else if (std::string_view(output.command) == "mnuFileGenerate") {
-                const QList<DrawingWindow*> drawings = main_.findChildren<DrawingWindow*>();
-                ASSERT_FALSE(drawings.isEmpty());
-                EXPECT_FALSE(drawings.back()->Save());
-                delete drawings.back();
-            }
-            ASSERT_FALSE(prompt_.questions().empty());
-            const ScriptedPrompt::Question& asked = prompt_.questions().back();
-            ASSERT_EQ(asked.kind, output.asks);
-            const QString offered =
-                output.asks == Kind::Printer ? asked.printFile : asked.file.fileName;
-            EXPECT_EQ(offered, stem + '.' + QLatin1String(output.extension));
+            EXPECT_EQ(offeredBy(output), stem + '.' + QLatin1String(output.extension));
         }
         // A file Page Setup chose to print into is one for every matrix: each report is still
         // offered beside its own.
@@ -431,6 +492,107 @@ TEST_F(ReportCommandsTest, OutputsAreOfferedBesideTheMatrixAndNamedAfterIt) {
         EXPECT_EQ(prompt_.questions().back().printFile, stem + QStringLiteral(".pdf"));
         program_.Printer_Choice = {};
     }
+}
+
+// Export to Word, Print Report's file and the drawing's Save offer another name than a file of a
+// matrix open in the program (this one's or another window's), which they are named after.
+TEST_F(ReportCommandsTest, NoOutputOffersTheFileOfAnOpenMatrix) {
+    for (const NamedOutput& output : kNamedOutputs) {
+        SCOPED_TRACE(output.command);
+        const QString extension = QLatin1String(output.extension);
+        // Saved under names with the output's extension, as Save As keeps a typed extension.
+        openCopy(qPrintable(QStringLiteral("plan (2).") + extension));
+        openCopy(qPrintable(QStringLiteral("plan.") + extension));
+        const QMap<QString, QByteArray> before = folderBytes();
+        EXPECT_EQ(offeredBy(output), path("plan (3).") + extension);
+        EXPECT_EQ(folderBytes(), before);
+    }
+}
+
+// A file of an open matrix chosen for an output, however it is named, is refused with a word
+// why, the dialog is asked again with another name, and nothing is written: the matrix stays
+// byte for byte and nothing is left beside it.
+TEST_F(ReportCommandsTest, NoOutputReplacesTheFileOfAnOpenMatrixWhateverItIsCalled) {
+    const QString plan = openCopy("plan.vrn");
+    const CurrentFolder here(folder_.path());
+    ASSERT_TRUE(QDir(folder_.path()).mkdir(QStringLiteral("sub")));
+    ASSERT_TRUE(QFile::link(plan, path("link.pdf")));
+    ASSERT_EQ(::link(QFile::encodeName(plan).constData(),
+                     QFile::encodeName(path("hard.docx")).constData()),
+              0);
+    const QString spellings[] = {plan, "./plan.vrn", "sub/../plan.vrn", "link.pdf", "hard.docx"};
+    const QMap<QString, QByteArray> before = folderBytes();
+    for (const NamedOutput& output : kNamedOutputs) {
+        for (const QString& answer : spellings) {
+            SCOPED_TRACE(std::string(output.command) + " into " + answer.toStdString());
+            const std::size_t asked = prompt_.questions().size();
+            // The file is chosen, the refusal read, and the dialog asked again cancelled.
+            if (output.asks == Kind::Printer) {
+                prompt_.answerPrintToFile(answer);
+            } else {
+                prompt_.answerText(answer);
+            }
+            prompt_.answer(MsgBoxResult::Ok);
+            prompt_.cancel();
+            run(output);
+            ASSERT_EQ(prompt_.questions().size(), asked + 3);
+            const ScriptedPrompt::Question& refusal = prompt_.questions()[asked + 1];
+            EXPECT_EQ(refusal.kind, Kind::MessageBox);
+            const QString matrix =
+                answer == plan ? QStringLiteral("a matrix open in this program")
+                               : QStringLiteral("the matrix '%1', open in this program").arg(plan);
+            EXPECT_EQ(refusal.text, QStringLiteral("The file '%1' is %2: writing there would "
+                                                   "replace the matrix.  Choose another file name.")
+                                        .arg(answer, matrix));
+            const ScriptedPrompt::Question& again = prompt_.questions()[asked + 2];
+            ASSERT_EQ(again.kind, output.asks);
+            EXPECT_FALSE(isSameFile(offered(again), plan)) << offered(again).toStdString();
+            EXPECT_EQ(folderBytes(), before);
+        }
+    }
+
+    // A matrix never saved has no file: its generated name is a name like any other.
+    item("mnuFileNew").trigger();
+    QApplication::processEvents();
+    const QString generated = activeWindow().filename;
+    prompt_.answerText(generated);
+    item("mnuFileExportWord").trigger();
+    activeWindow().Timer_Export_word_Timer();
+    EXPECT_TRUE(QFileInfo(path(qPrintable(generated))).isFile());
+}
+
+// Outputs written without a dialog of their own meet the same check where they open their file:
+// the plain text printed into the file Page Setup chose, and the web page a Generate HTML page
+// publishes. Each says why, and writes nothing.
+TEST_F(ReportCommandsTest, AnOutputWithoutADialogRefusesTheFileOfAnOpenMatrixToo) {
+    const QString page = openCopy("VRN_42_12345.html");
+    const QMap<QString, QByteArray> before = folderBytes();
+    const QString why = QStringLiteral(
+        "it is a matrix open in this program, and writing there would replace the matrix");
+
+    program_.Printer_Choice.outputFile = page;
+    dialogs_.then("FrmDirectionsDetails", [](QDialog& dialog) {
+        dialog.findChild<QPushButton*>(QStringLiteral("btnPrint"))->click();
+        dialog.findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+    });
+    prompt_.answer(MsgBoxResult::Ok);
+    item("mnuHelpDirections").trigger();
+    ASSERT_EQ(prompt_.questions().size(), 1U);
+    EXPECT_EQ(prompt_.questions().back().text,
+              QStringLiteral("The text could not be written to %1: %2.").arg(page, why));
+    EXPECT_EQ(folderBytes(), before);
+
+    activeWindow().setEnt(std::make_shared<FakeCatalogueEntity>(
+        "Orders", std::map<std::string, CatalogueValue>{{"kt_ID", std::int64_t{42}}}));
+    document().VRN_HTML_Path = folder_.path().toStdString();
+    item("mnuFileGenerateHTML").setEnabled(true);
+    prompt_.answer(MsgBoxResult::Ok);
+    item("mnuFileGenerateHTML").trigger();
+    ASSERT_EQ(prompt_.questions().size(), 2U);
+    EXPECT_EQ(
+        prompt_.questions().back().text,
+        QStringLiteral("The drawing cannot be written to '%1': %2 Error Number:0").arg(page, why));
+    EXPECT_EQ(folderBytes(), before);
 }
 
 TEST_F(ReportCommandsTest, AFailedOrCancelledExportLeavesNoFile) {

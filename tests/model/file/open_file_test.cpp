@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <utility>
 
 #include "model/file/matrix_file_error.h"
 #include "model/vrn_state.h"
 #include "tests/model/file/file_fixture.h"
+#include "tests/model/file/pipe_reader_release.h"
 #include "tests/support/file_size_limit.h"
 
 namespace vrn::testing {
@@ -101,11 +105,20 @@ TEST_F(OpenFileTest, FilesThatCannotBeOpenedAreReported) {
     const auto document = NewDocument(1);
     std::int16_t file = 0;
     std::string title;
-    const fs::path missing = folder / "missing.vrn";
-    EXPECT_EQ(ErrorOf([&] { document->OpenFile(missing.string(), file, "Input"); }, &title),
-              "The file '" + missing.string() + "' cannot be read: No such file or directory.");
-    EXPECT_EQ(title, "Can't perform load");
-    EXPECT_NE(ErrorOf([&] { document->OpenFile(folder.string(), file, "Input"); }, &title), "");
+    const fs::path pipe = folder / "pipe.vrn";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const PipeReaderRelease release(pipe);  // a read that waited on it is let go, and seen
+    const std::pair<fs::path, std::string> unreadable[] = {
+        {folder / "missing.vrn", "No such file or directory"},
+        {folder, "it is a folder, not a plain file"},
+        {pipe, "it is a named pipe, not a plain file"},
+    };
+    for (const auto& [path, why] : unreadable) {
+        EXPECT_EQ(ErrorOf([&] { document->OpenFile(path.string(), file, "Input"); }, &title),
+                  "The file '" + path.string() + "' cannot be read: " + why + ".");
+        EXPECT_EQ(title, "Can't perform load");
+    }
+    EXPECT_EQ(release.readersSeen(), 0) << "the pipe was opened";
     const fs::path nowhere = folder / "no folder" / "new.vrn";
     EXPECT_NE(ErrorOf([&] { document->OpenFile(nowhere.string(), file, "Output"); }, &title)
                   .find("cannot be saved"),

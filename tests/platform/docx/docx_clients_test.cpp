@@ -101,7 +101,8 @@ class DocxClientsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         report = folder / "sample report.docx";
-        ASSERT_TRUE(ExportWordReport(*sample.matrix, report.string(), PngPicture(480, 300)));
+        ASSERT_TRUE(ExportWordReport(*sample.matrix, report.string(), PngPicture(480, 300),
+                                     OpenReportFile));
     }
 
     ScratchFolder folder;
@@ -274,7 +275,7 @@ TEST(DocxPagesTest, HeadingsLandOnThePageOfTheTableTheyHead) {
     SampleReport sample;
     const auto filler = [](int n) { return "filler line " + std::to_string(n) + " ends"; };
     const auto write = [&](int fillers, bool segment) {
-        DocxWordDocument document;
+        DocxWordDocument document(OpenReportFile);
         document.Word_NewDocument("Pages", "Footer");
         for (int n = 1; n <= fillers; ++n) {
             document.Word_Paragraph(filler(n), 0, 12, false);

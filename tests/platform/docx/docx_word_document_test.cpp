@@ -26,7 +26,7 @@ protected:
     }
 
     ScratchFolder folder;
-    DocxWordDocument document;
+    DocxWordDocument document{OpenReportFile};
 };
 
 TEST_F(DocxWordDocumentTest, EveryPartIsThereAndWellFormedWhateverTheText) {
@@ -73,7 +73,7 @@ TEST_F(DocxWordDocumentTest, EveryPartIsThereAndWellFormedWhateverTheText) {
 TEST_F(DocxWordDocumentTest, HeaderHoldsTheTitleAndFooterThePageFields) {
     for (const std::string& title : {std::string("Lean plan"), std::string()}) {
         SCOPED_TRACE(title);
-        DocxWordDocument report;
+        DocxWordDocument report(OpenReportFile);
         report.Word_NewDocument(title, title.empty() ? "" : "Sample footer");
         const DocxFile file = Saved(report);
 
@@ -299,7 +299,7 @@ TEST_F(DocxWordDocumentTest, PicturesAreStoredAndLinkedAndFitTheTextColumn) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.width);
-        DocxWordDocument report;
+        DocxWordDocument report(OpenReportFile);
         report.Word_NewDocument("T", "F");
         const std::string png = PngPicture(c.width, c.height);
         report.Word_PastePicture(png);
@@ -352,7 +352,7 @@ TEST_F(DocxWordDocumentTest, RefusedInputAndFailedSavesLeaveNoFile) {
 
     // Closed: writing needs a new document.
     EXPECT_THROW(document.Word_Paragraph("late", 0, 12, false), DocxError);
-    DocxWordDocument fresh;
+    DocxWordDocument fresh(OpenReportFile);
     EXPECT_THROW(fresh.Word_SaveAndClose((folder / "x.docx").string()), DocxError);
 }
 

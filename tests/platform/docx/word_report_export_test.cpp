@@ -29,7 +29,8 @@ protected:
 
 TEST_F(WordReportExportTest, TheSampleMatrixReportIsSavedWhole) {
     const auto target = folder / "sample.docx";
-    ASSERT_TRUE(ExportWordReport(*sample.matrix, target.string(), PngPicture(300, 200)));
+    ASSERT_TRUE(
+        ExportWordReport(*sample.matrix, target.string(), PngPicture(300, 200), OpenReportFile));
     EXPECT_TRUE(sample.messages.shown().empty());
     EXPECT_THAT(folder.names(), ElementsAre("sample.docx"));
     if (const char* keep = std::getenv("VRN_KEEP_REPORT_DOCX")) {
@@ -79,7 +80,8 @@ TEST_F(WordReportExportTest, AFailedExportIsReportedAndLeavesNoFile) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SampleReport report;
-        EXPECT_FALSE(ExportWordReport(*report.matrix, c.target.string(), c.picture));
+        EXPECT_FALSE(
+            ExportWordReport(*report.matrix, c.target.string(), c.picture, OpenReportFile));
         ASSERT_EQ(report.messages.shown().size(), 1U);
         EXPECT_THAT(report.messages.shown()[0].prompt,
                     HasSubstr("The report could not be saved as \"" + c.target.string() + "\": "));
@@ -90,7 +92,8 @@ TEST_F(WordReportExportTest, AFailedExportIsReportedAndLeavesNoFile) {
     // A file that was there keeps its contents.
     const auto existing = folder / "report.docx";
     std::ofstream(existing) << "old report";
-    EXPECT_FALSE(ExportWordReport(*sample.matrix, existing.string(), "not a picture"));
+    EXPECT_FALSE(
+        ExportWordReport(*sample.matrix, existing.string(), "not a picture", OpenReportFile));
     EXPECT_EQ(Contents(existing), "old report");
     EXPECT_THAT(folder.names(), ElementsAre("report.docx"));
 }
@@ -118,7 +121,8 @@ TEST_F(WordReportExportTest, AWriterKilledHalfWayLeavesNothingTheNextWriteKeeps)
     }));
     EXPECT_THAT(folder.names(), ElementsAre(".report.docx.partial"));  // what the kill left
 
-    ASSERT_TRUE(ExportWordReport(*sample.matrix, target.string(), PngPicture(300, 200)));
+    ASSERT_TRUE(
+        ExportWordReport(*sample.matrix, target.string(), PngPicture(300, 200), OpenReportFile));
     EXPECT_THAT(folder.names(), ElementsAre("report.docx"));
     EXPECT_GT(DocxFile(target).bodyParagraphs().size(), 4U);
 }
