@@ -14,7 +14,8 @@ namespace {
 
 constexpr std::size_t kBufferBytes = 64 * 1024;
 
-[[noreturn]] void ThrowErrno(int error) {
+// The system's own words for why reading failed: the caller names the file.
+[[noreturn]] void ThrowReadFailure(int error) {
     throw std::system_error(error, std::generic_category());
 }
 
@@ -38,7 +39,7 @@ PlainFileBuffer::PlainFileBuffer(const std::filesystem::path& path,
     : buffer_(kBufferBytes) {
     struct stat named {};
     if (::stat(path.c_str(), &named) != 0) {
-        ThrowErrno(errno);
+        ThrowReadFailure(errno);
     }
     RequirePlainFile(named);
     if (afterLook) {
@@ -46,17 +47,17 @@ PlainFileBuffer::PlainFileBuffer(const std::filesystem::path& path,
     }
     fd_.reset(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!fd_.valid()) {
-        ThrowErrno(errno);
+        ThrowReadFailure(errno);
     }
     struct stat opened {};
     if (::fstat(fd_.get(), &opened) != 0) {
-        ThrowErrno(errno);
+        ThrowReadFailure(errno);
     }
     RequirePlainFile(opened);
     // A plain file is read as any other: waiting on the disk is what a read of it does.
     const int flags = ::fcntl(fd_.get(), F_GETFL);
     if (flags == -1 || ::fcntl(fd_.get(), F_SETFL, flags & ~O_NONBLOCK) == -1) {
-        ThrowErrno(errno);
+        ThrowReadFailure(errno);
     }
 }
 
@@ -68,7 +69,7 @@ std::size_t PlainFileBuffer::readFile(char* into, std::size_t count) {
             return static_cast<std::size_t>(got);
         }
         if (errno != EINTR) {
-            ThrowErrno(errno);
+            ThrowReadFailure(errno);
         }
     }
 }
