@@ -34,6 +34,7 @@
 #include "tests/model/file/save_in_child.h"
 #include "tests/platform/docx/docx_test_support.h"
 #include "tests/platform/docx/sample_report.h"
+#include "tests/support/scratch_folder.h"
 
 namespace vrn::testing {
 namespace {
@@ -146,7 +147,7 @@ protected:
 
     // The older file at the target of `output`, of `owner`'s, where it replaces one.
     void putOldFile(const Output& output, uid_t owner) {
-        const fs::path target = folder / output.file;
+        const fs::path target = folder.file(output.file);
         if (output.replaces) {
             std::ofstream(target, std::ios::binary) << kOld;
             ASSERT_EQ(::chown(target.c_str(), owner, owner), 0);
@@ -156,7 +157,7 @@ protected:
     // What the target of `output` holds: the older file's bytes, "none", or the beginning of
     // what the output wrote when it begins as it should.
     std::string targetOf(const Output& output) const {
-        const fs::path target = folder / output.file;
+        const fs::path target = folder.file(output.file);
         if (!fs::exists(target)) {
             return "none";
         }
@@ -201,7 +202,7 @@ TEST_F(OutputTemporaryNameTest, WhatStandsAtTheTemporaryNameIsRemovedOrSteppedAr
             const uid_t saver = test.anotherUsers ? kNobody : ::geteuid();
             ASSERT_EQ(::chmod(folder.path().c_str(), test.anotherUsers ? 01777 : 0700), 0);
             putOldFile(output, saver);
-            const fs::path target = folder / output.file;
+            const fs::path target = folder.file(output.file);
             std::vector<fs::path> pipes = SafeSaveFile::TemporaryPathsFor(target);
             pipes.resize(test.everyName ? pipes.size() : 1);
             for (const fs::path& pipe : pipes) {
@@ -257,7 +258,7 @@ TEST_F(OutputTemporaryNameTest, APipeSwappedInWhileTheOutputRunsHoldsNothingUp) 
         fs::remove_all(folder.path());
         fs::create_directories(folder.path());
         putOldFile(output, ::geteuid());
-        const fs::path target = folder / output.file;
+        const fs::path target = folder.file(output.file);
 
         const std::optional<Told> told =
             InChild([] { return true; }, [&] { return output.write(target, swapping); });

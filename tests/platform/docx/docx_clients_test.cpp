@@ -16,6 +16,7 @@
 #include "platform/docx/word_report_export.h"
 #include "tests/platform/docx/docx_test_support.h"
 #include "tests/platform/docx/sample_report.h"
+#include "tests/support/scratch_folder.h"
 
 // The sample matrix's report opened by the programs people read it with: the office suite
 // converts it to PDF, and python-docx reads its paragraphs, tables and header. Each test skips
@@ -100,7 +101,7 @@ int PageOf(const std::vector<std::string>& pages, const std::string& text) {
 class DocxClientsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        report = folder / "sample report.docx";
+        report = folder.file("sample report.docx");
         ASSERT_TRUE(ExportWordReport(*sample.matrix, report.string(), PngPicture(480, 300)));
     }
 
@@ -117,7 +118,7 @@ TEST_F(DocxClientsTest, OfficeSuiteConvertsItToPdfWithEveryText) {
     }
     const ProgramRun convert = ConvertToPdf(folder.path(), {report});
     ASSERT_EQ(convert.exitCode, 0) << convert.err;
-    const auto pdf = folder / "sample report.pdf";
+    const auto pdf = folder.file("sample report.pdf");
     ASSERT_TRUE(std::filesystem::exists(pdf)) << convert.out << convert.err;
     if (const char* keep = std::getenv("VRN_REPORT_PDF_COPY")) {
         std::filesystem::copy_file(pdf, keep, std::filesystem::copy_options::overwrite_existing);
@@ -284,7 +285,7 @@ TEST(DocxPagesTest, HeadingsLandOnThePageOfTheTableTheyHead) {
                                false);
         }
         const auto path =
-            folder / ((segment ? "segment-" : "probe-") + std::to_string(fillers) + ".docx");
+            folder.file((segment ? "segment-" : "probe-") + std::to_string(fillers) + ".docx");
         document.Word_SaveAndClose(path.string());
         return path;
     };
@@ -293,7 +294,7 @@ TEST(DocxPagesTest, HeadingsLandOnThePageOfTheTableTheyHead) {
     ProgramRun convert = ConvertToPdf(folder.path(), {write(kProbeLines, false)});
     ASSERT_EQ(convert.exitCode, 0) << convert.err;
     const std::vector<std::string> probe =
-        PageTexts(folder / ("probe-" + std::to_string(kProbeLines) + ".pdf"));
+        PageTexts(folder.file("probe-" + std::to_string(kProbeLines) + ".pdf"));
     ASSERT_GE(probe.size(), 2U);
     int firstPageLines = 0;
     while (PageOf(probe, filler(firstPageLines + 1)) == 1) {

@@ -24,7 +24,7 @@
 #include "tests/server/database/catalogue_fixture.h"
 #include "tests/server/database/lock_message.h"
 #include "tests/server/database/other_connection.h"
-#include "tests/server/database/temporary_directory.h"
+#include "tests/support/scratch_folder.h"
 
 namespace kt {
 namespace {
@@ -42,7 +42,7 @@ void writeFile(const std::filesystem::path& path, const std::string& contents) {
 
 class DatabaseOpen : public ::testing::Test {
 protected:
-    test::TemporaryDirectory directory_;
+    vrn::testing::ScratchFolder directory_;
 };
 
 TEST_F(DatabaseOpen, MissingFileFailsAndCreatesNothing) {
@@ -322,7 +322,7 @@ protected:
 
     int count(std::string_view sql) { return Field("n", *database_->scalar(sql)).asLong(); }
 
-    test::TemporaryDirectory directory_;
+    vrn::testing::ScratchFolder directory_;
     std::unique_ptr<Database> database_;
 };
 
