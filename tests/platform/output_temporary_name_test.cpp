@@ -31,9 +31,9 @@
 #include "platform/qt_report_printer.h"
 #include "platform/svg_font_metrics.h"
 #include "platform/text_printer.h"
-#include "tests/model/file/save_in_child.h"
 #include "tests/platform/docx/docx_test_support.h"
 #include "tests/platform/docx/sample_report.h"
+#include "tests/support/save_in_child.h"
 #include "tests/support/scratch_folder.h"
 
 namespace vrn::testing {

@@ -22,7 +22,7 @@
 #include "model/file/safe_save_file.h"
 #include "tests/model/file/access_list.h"
 #include "tests/model/file/file_fixture.h"
-#include "tests/model/file/save_in_child.h"
+#include "tests/support/save_in_child.h"
 
 // Who may read and write a file after a save: no one who could not before.
 
