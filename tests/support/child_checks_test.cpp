@@ -3,14 +3,22 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "tests/support/private_mounts.h"
+#include "tests/support/scratch_folder.h"
 
 namespace vrn::testing {
 namespace {
@@ -110,6 +118,54 @@ TEST(ChildChecksTest, WhatTheChildFindsIsTheTestsAndHowItEndedIsSaid) {
         EXPECT_EQ(recorded.failures, c.failures);
         EXPECT_EQ(recorded.notRun, c.notRun);
     }
+}
+
+// The device of `path`.
+dev_t DeviceOf(const fs::path& path) {
+    struct stat status {};
+    EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
+    return status.st_dev;
+}
+
+TEST(PrivateMountsTest, AMountServesTheChecksAloneAsTheirOwnUser) {
+    const ScratchFolder folder("vrn-mount-test");
+    const uid_t user = ::geteuid();
+    const gid_t group = ::getegid();
+    const std::optional<std::string> notRun =
+        CheckWithMounts({{"tmpfs", folder.path(), "size=1m"}}, [&] {
+            EXPECT_NE(DeviceOf(folder.path()), DeviceOf(folder.path().parent_path()));
+            struct statvfs disk {};
+            ASSERT_EQ(::statvfs(folder.path().c_str(), &disk), 0);
+            EXPECT_EQ(std::uintmax_t{disk.f_blocks} * disk.f_frsize, 1024u * 1024u);
+            // The checks are who the test is, and so are the files they make.
+            EXPECT_EQ(::geteuid(), user);
+            EXPECT_EQ(::getegid(), group);
+            std::ofstream(folder.file("made in the child")) << "bytes";
+            struct stat made {};
+            ASSERT_EQ(::stat(folder.file("made in the child").c_str(), &made), 0);
+            EXPECT_EQ(made.st_uid, user);
+            EXPECT_EQ(made.st_gid, group);
+        });
+    if (notRun) {
+        GTEST_SKIP() << "this system lets this user mount nothing of its own: " << *notRun;
+    }
+    // The mount went with the child, and what it held with it.
+    EXPECT_EQ(DeviceOf(folder.path()), DeviceOf(folder.path().parent_path()));
+    EXPECT_EQ(folder.names(), std::vector<std::string>{});
+}
+
+TEST(PrivateMountsTest, AMountTheSystemRefusesIsWhyTheChecksDidNotRun) {
+    const ScratchFolder folder("vrn-mount-test");
+    if (const auto notRun = CheckWithMounts({{"tmpfs", folder.path()}}, [] {})) {
+        GTEST_SKIP() << "this system lets this user mount nothing of its own: " << *notRun;
+    }
+    const Recorded recorded = RecordedBy([&] {
+        return CheckWithMounts({{"vrn_no_such_file_system", folder.path()}},
+                               [] { ADD_FAILURE() << "ran without its mount"; });
+    });
+    EXPECT_EQ(recorded.failures, std::vector<Failure>{});
+    EXPECT_EQ(recorded.notRun, "no vrn_no_such_file_system on " + folder.path().string() + ": " +
+                                   std::strerror(ENODEV));
 }
 
 }  // namespace

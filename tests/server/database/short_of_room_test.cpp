@@ -354,10 +354,6 @@ std::vector<Change> attributeAndRelationChanges() {
 // or for the catalogue's growth at every point where it writes.
 TEST_F(ShortOfRoom, EveryPublishedChangeLeavesTheFileAsItWas) {
     constexpr std::uintmax_t kSmallPage = 512;
-    const std::vector<Shortage> all = shortages();
-    if (all.empty()) {
-        GTEST_SKIP() << "Neither a full disk nor a file-size limit can be made here.";
-    }
     const fs::path pristine = directory_.file("workshop.db");
     CreateCatalogue(pristine);
     KTDB().OpenDB(pristine.string());
@@ -370,9 +366,9 @@ TEST_F(ShortOfRoom, EveryPublishedChangeLeavesTheFileAsItWas) {
     test::runSql(smallPages, "PRAGMA page_size = " + std::to_string(kSmallPage) + "; VACUUM");
     std::vector<Change> changes = catalogueAndEntityChanges();
     std::ranges::move(attributeAndRelationChanges(), std::back_inserter(changes));
-    for (const Change& change : changes) {
-        for (const Shortage& shortage : all) {
-            SCOPED_TRACE(change.label + " on " + shortage.label);
+    eachShortage([&](const Shortage& shortage) {
+        for (const Change& change : changes) {
+            SCOPED_TRACE(change.label);
             const fs::path& start = shortage.growthOnly ? smallPages : pristine;
             const int refusals =
                 refuseUntilThereIsRoom(shortage, start, shortage.growthOnly ? kSmallPage : kPage,
@@ -383,7 +379,7 @@ TEST_F(ShortOfRoom, EveryPublishedChangeLeavesTheFileAsItWas) {
                 EXPECT_GT(refusals, 0);
             }
         }
-    }
+    });
 }
 
 // A host's own transaction around many changes: when one of them runs short of room, the
@@ -393,16 +389,11 @@ TEST_F(ShortOfRoom, EveryPublishedChangeLeavesTheFileAsItWas) {
 // it until the host's transaction ends is refused the same way.
 TEST_F(ShortOfRoom, AHostTransactionEndsWholeOrNotAtAll) {
     constexpr int kVariants = 300;
-    const std::vector<Shortage> all = shortages();
-    if (all.empty()) {
-        GTEST_SKIP() << "Neither a full disk nor a file-size limit can be made here.";
-    }
     const fs::path pristine = newCatalogue("parts.db");
     KTDB().OpenDB(pristine.string());
     const std::int32_t part = test::FixtureCatalogue().entity("Part");
     KTDB().CloseDB();
-    for (const Shortage& shortage : all) {
-        SCOPED_TRACE(shortage.label);
+    eachShortage([&](const Shortage& shortage) {
         int made = 0;
         std::optional<Error> later;
         const Attempt specializeMany = [&](const fs::path& catalogue,
@@ -473,7 +464,7 @@ TEST_F(ShortOfRoom, AHostTransactionEndsWholeOrNotAtAll) {
         EXPECT_GT(
             refuseUntilThereIsRoom(shortage, pristine, 4 * kPage, specializeMany, wholeOrNothing),
             0);
-    }
+    });
 }
 
 // A limit on the size of files below the catalogue's end: a change writes its first pages into
