@@ -184,17 +184,10 @@ struct InTheWay {
     const char* told;   // how the reason begins; empty when the output is saved
 };
 
-TEST_F(OutputTemporaryNameTest, WhatStandsAtTheTemporaryNameIsRemovedOrSteppedAround) {
-    const std::vector<InTheWay> cases = {
-        {"a named pipe", false, false, false, ""},
-        {"another user's named pipe", true, false, true, ""},
-        {"another user's named pipes at every temporary name", true, true, true,
-         "another user's named pipe '"},
-    };
-    for (const InTheWay& test : cases) {
-        if (test.anotherUsers && ::geteuid() != 0) {
-            continue;  // only root can put another user's pipe there, and save as that user
-        }
+class OutputStepAroundTest : public OutputTemporaryNameTest {
+protected:
+    // Writes each output with what `test` puts in its way.
+    void writeEachPast(const InTheWay& test) {
         for (const Output& output : outputs()) {
             SCOPED_TRACE(std::string(test.name) + ", " + output.name);
             fs::remove_all(folder.path());
@@ -229,6 +222,25 @@ TEST_F(OutputTemporaryNameTest, WhatStandsAtTheTemporaryNameIsRemovedOrSteppedAr
                 (fs::exists(target) ? 1 : 0) + (test.stays ? pipes.size() : 0);
             EXPECT_EQ(folder.names().size(), files) << "a temporary file was left";
         }
+    }
+};
+
+TEST_F(OutputStepAroundTest, APipeAtTheTemporaryNameIsRemoved) {
+    writeEachPast({"a named pipe", false, false, false, ""});
+}
+
+TEST_F(OutputStepAroundTest, AnotherUsersPipeAtTheTemporaryNameIsSteppedAroundOrNamedAsTheReason) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can put another user's pipe there and write as that user ("
+                     << kNobody << ")";
+    }
+    const std::vector<InTheWay> cases = {
+        {"another user's named pipe", true, false, true, ""},
+        {"another user's named pipes at every temporary name", true, true, true,
+         "another user's named pipe '"},
+    };
+    for (const InTheWay& test : cases) {
+        writeEachPast(test);
     }
 }
 
