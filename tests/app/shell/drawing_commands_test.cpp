@@ -10,6 +10,7 @@
 #include "tests/support/file_size_limit.h"
 #include "tests/support/modal_script.h"
 #include "tests/support/model_doubles/fake_catalogue_entity.h"
+#include "tests/support/program_output.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -19,10 +20,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPixmap>
-#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -42,14 +41,13 @@ using Kind = ScriptedPrompt::Kind;
 // Whether xmllint finds `file` well-formed XML (the web page is XHTML); nothing when the tool is
 // missing.
 std::optional<bool> wellFormed(const QString& file) {
-    if (QStandardPaths::findExecutable(QStringLiteral("xmllint")).isEmpty()) {
+    if (!ProgramOnPath("xmllint")) {
         return std::nullopt;
     }
-    const QStringList arguments{QStringLiteral("--noout"), file};
-    QProcess process;
-    process.start(QStringLiteral("xmllint"), arguments);
-    process.waitForFinished(30000);
-    return process.exitCode() == 0 && process.readAllStandardError().isEmpty();
+    // Its errors and warnings are all it writes.
+    const ProgramRun run =
+        RunProgram(CommandLine(QStringLiteral("xmllint"), {QStringLiteral("--noout"), file}), true);
+    return run.succeeded() && run.output.empty();
 }
 
 // The drawing commands of the loaded program on the sample matrix.

@@ -3,6 +3,7 @@
 #include "model/vrn_matrix.h"
 #include "tests/app/shell/main_window_fixture.h"
 #include "tests/support/modal_script.h"
+#include "tests/support/program_output.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -10,7 +11,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -32,26 +32,13 @@ const QString kCaptured = QStringLiteral(
     "Captured Image can now be pasted from the clipboard into other windows applications using "
     "'Paste Special'.");
 
-// Output of a PDF tool; nothing when it is missing or fails.
-std::optional<QString> runTool(const QString& tool, const QStringList& arguments) {
-    if (QStandardPaths::findExecutable(tool).isEmpty()) {
-        return std::nullopt;
-    }
-    QProcess process;
-    process.start(tool, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
-        return std::nullopt;
-    }
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 bool pdfToolsPresent() {
     return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty() &&
            !QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty();
 }
 
 int pdfPages(const QString& pdf) {
-    const std::optional<QString> info = runTool(QStringLiteral("pdfinfo"), {pdf});
+    const std::optional<QString> info = ProgramOutput(QStringLiteral("pdfinfo"), {pdf});
     for (const QString& line : info.value_or(QString()).split('\n')) {
         if (line.startsWith(QStringLiteral("Pages:"))) {
             return line.mid(6).trimmed().toInt();
@@ -61,9 +48,9 @@ int pdfPages(const QString& pdf) {
 }
 
 QString pdfText(const QString& pdf) {
-    QString text =
-        runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
-            .value_or(QString());
+    QString text = ProgramOutput(QStringLiteral("pdftotext"),
+                                 {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
+                       .value_or(QString());
     text.replace(QChar(0xFB01), QStringLiteral("fi"));
     text.replace(QChar(0xFB02), QStringLiteral("fl"));
     return text;
