@@ -38,6 +38,10 @@ namespace {
 using Command = DrawingCommands::Command;
 using Kind = ScriptedPrompt::Kind;
 
+constexpr const char* kXmlUnchecked =
+    "xmllint is not installed (scripts/setup.sh installs libxml2-utils): the saved pages were not "
+    "read as XML";
+
 // Whether xmllint finds `file` well-formed XML (the web page is XHTML); nothing when the tool is
 // missing.
 std::optional<bool> wellFormed(const QString& file) {
@@ -145,6 +149,9 @@ TEST_F(DrawingCommandsTest, GenerateShowsTheDrawingInItsOwnWindowWhichSavesIt) {
     EXPECT_FALSE(drawing.Save());
     EXPECT_TRUE(prompt_.questions().back().text.startsWith(
         QStringLiteral("The drawing could not be saved: ")));
+    if (!ProgramOnPath("xmllint")) {
+        GTEST_SKIP() << kXmlUnchecked;
+    }
 }
 
 TEST_F(DrawingCommandsTest, AMissingTemplateOrStencilGivesEachCommandsOwnMessage) {
@@ -220,6 +227,9 @@ TEST_F(DrawingCommandsTest, GenerateHtmlPublishesThePageForTheWindowsEntity) {
     ASSERT_EQ(prompt_.questions().size(), 1U);
     EXPECT_TRUE(prompt_.questions().front().text.contains(pages.front()));
     EXPECT_NO_THROW(entity->GetAttributeValue("Link_Dependency_Map"));
+    if (!ProgramOnPath("xmllint")) {
+        GTEST_SKIP() << kXmlUnchecked;
+    }
 }
 
 TEST_F(DrawingCommandsTest, AFailedDrawingStepIsReportedAndShowsNoWindow) {

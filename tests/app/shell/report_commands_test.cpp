@@ -32,6 +32,9 @@ const QString kCaptured = QStringLiteral(
     "Captured Image can now be pasted from the clipboard into other windows applications using "
     "'Paste Special'.");
 
+constexpr const char* kPdfUnread =
+    "pdftotext and pdfinfo (package poppler-utils) are needed to read the PDF";
+
 bool pdfToolsPresent() {
     return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty() &&
            !QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty();
@@ -100,7 +103,7 @@ protected:
 
 TEST_F(ReportCommandsTest, PrintReportPrintsTheSampleReportWithThePictureFirst) {
     if (!pdfToolsPresent()) {
-        GTEST_SKIP() << "pdftotext and pdfinfo (package poppler-utils) are needed to read the PDF";
+        GTEST_SKIP() << kPdfUnread;
     }
     const QString pdf = path("report.pdf");
     prompt_.answerPrintToFile(pdf);
@@ -159,12 +162,13 @@ TEST_F(ReportCommandsTest, TheFlagsOfTheRunChooseWhatPrintsAndTheClipboardIsLeft
     EXPECT_EQ(document().rpt_MatrixImage, 0);
     EXPECT_EQ(document().rpt_CurrentPractices, 0);
     EXPECT_EQ(document().rpt_BlankInteractions, -1);
-    if (pdfToolsPresent()) {
-        const QString text = pdfText(pdf);
-        EXPECT_FALSE(text.contains(QStringLiteral("--- Current Practices ---")));
-        // The banner starts the first page: no picture page before it.
-        EXPECT_LT(text.indexOf(QStringLiteral("Varnel")), text.indexOf(QStringLiteral("Page: 1")));
+    if (!pdfToolsPresent()) {
+        GTEST_SKIP() << kPdfUnread;
     }
+    const QString text = pdfText(pdf);
+    EXPECT_FALSE(text.contains(QStringLiteral("--- Current Practices ---")));
+    // The banner starts the first page: no picture page before it.
+    EXPECT_LT(text.indexOf(QStringLiteral("Varnel")), text.indexOf(QStringLiteral("Page: 1")));
 }
 
 TEST_F(ReportCommandsTest, ACancelledPrinterChoicePrintsNothing) {
@@ -329,10 +333,11 @@ TEST_F(ReportCommandsTest, TheFrameToolCapturesItsBandAndPrintsItOnOnePage) {
     prompt_.answerPrintToFile(pdf);
     item("munFilePrintCaptured").trigger();
     ASSERT_TRUE(QFile::exists(pdf));
-    if (pdfToolsPresent()) {
-        EXPECT_EQ(pdfPages(pdf), 1);
-        EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("Page: 1")));
+    if (!pdfToolsPresent()) {
+        GTEST_SKIP() << kPdfUnread;
     }
+    EXPECT_EQ(pdfPages(pdf), 1);
+    EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("Page: 1")));
 }
 
 TEST_F(ReportCommandsTest, TheBandNeverGrowsUpOrLeftOfItsFirstCorner) {
