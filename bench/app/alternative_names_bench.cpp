@@ -9,12 +9,12 @@
 #include "bench/support/cpu_time.h"
 #include "bench/support/large_document.h"
 #include "bench/support/offscreen_application.h"
-#include "bench/support/scratch_folder.h"
 #include "model/vrn_matrix.h"
 #include "model/vrn_state.h"
 #include "platform/testing/memory_settings_store.h"
 #include "platform/testing/recording_program_starter.h"
 #include "platform/testing/scripted_prompt.h"
+#include "tests/support/scratch_folder.h"
 
 #include <QApplication>
 #include <QMdiArea>
@@ -69,13 +69,14 @@ struct ProgramWithFile {
     RecordingProgramStarter starter;
     VrnMain state;
     frmMain main{state, {settings, prompt, starter}};
-    ScratchFolder folder;
+    testing::ScratchFolder folder;
     QString path;
     QMdiSubWindow* empty = nullptr;
     QMdiSubWindow* opened = nullptr;
 
     explicit ProgramWithFile(std::size_t length)
-        : folder("vrn-alternative-names-" + std::to_string(length)),
+        : folder("vrn-alternative-names-" + std::to_string(length),
+                 testing::ScratchFolder::Lookers::OwnerAlone),
           path(QString::fromStdString((folder.path() / "alternatives.vrn").string())) {
         writeAlternativesFile(folder.path() / "alternatives.vrn", length);
         state.Standalone = true;

@@ -8,8 +8,8 @@
 // most twice the file's size in memory above the empty program.
 #include "bench/support/large_matrix_file.h"
 #include "bench/support/matrix_file_generator.h"
-#include "bench/support/scratch_folder.h"
 #include "tests/support/child_process.h"
+#include "tests/support/scratch_folder.h"
 
 #include <benchmark/benchmark.h>
 #include <sys/types.h>
@@ -40,9 +40,9 @@ struct ProgramRun {
 };
 
 // A folder of the benchmark's own holding the settings store and the picture.
-class RunFolder : public ScratchFolder {
+class RunFolder : public testing::ScratchFolder {
 public:
-    RunFolder() : ScratchFolder("vrn-start-bench") {}
+    RunFolder() : ScratchFolder("vrn-start-bench", Lookers::OwnerAlone) {}
 
     // A fresh settings store that places the main window at 1200 by 900 pixels.
     void freshSettings() const {

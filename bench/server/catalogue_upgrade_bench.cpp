@@ -2,8 +2,6 @@
 // current schema, from the version 6 conversion to the last step (goal: under 10 s).
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
 
@@ -13,6 +11,7 @@
 #include "server/database/legacy_schema.h"
 #include "server/database/time_stamp.h"
 #include "server/database/transaction.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
@@ -23,25 +22,6 @@ constexpr int kBranching = 10;
 // Every so many activities one is an old bundle, one carries navigation links.
 constexpr int kBundleEvery = 100;
 constexpr int kDoclinksEvery = 50;
-
-// A directory of the benchmark's own, so that the upgrade log lands there too.
-class ScratchDirectory {
-public:
-    ScratchDirectory()
-        : path_(std::filesystem::temp_directory_path() /
-                ("catalogue_upgrade_bench_" + std::to_string(::getpid()))) {
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~ScratchDirectory() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 int parentOf(int key) {
     const int index = key - kFirstActivity;
@@ -95,7 +75,8 @@ void writeOldCatalogue(const std::filesystem::path& path) {
 }
 
 void BM_UpgradeOldestCatalogue(benchmark::State& state) {
-    const ScratchDirectory directory;
+    // A folder of the benchmark's own, so that the upgrade log lands there too.
+    const vrn::testing::ScratchFolder directory("catalogue_upgrade_bench");
     const auto original = directory.path() / "original.db";
     writeOldCatalogue(original);
     const auto copy = directory.path() / "catalogue.db";

@@ -7,7 +7,9 @@ namespace vrn::bench {
 namespace fs = std::filesystem;
 
 LargeMatrixFile::LargeMatrixFile(const std::string& stem)
-    : document(BuildLargeDocument()), folder(stem), path(folder.path() / "large.vrn") {
+    : document(BuildLargeDocument()),
+      folder(stem, testing::ScratchFolder::Lookers::OwnerAlone),
+      path(folder.path() / "large.vrn") {
     // The window a user would open the file in; a recording window is as wide as nothing.
     document.window->setWidth(15000);
     std::int16_t file = 0;

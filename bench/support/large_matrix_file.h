@@ -5,7 +5,7 @@
 #include <string>
 
 #include "bench/support/large_document.h"
-#include "bench/support/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 
 namespace vrn::bench {
 
@@ -15,7 +15,7 @@ struct LargeMatrixFile {
     explicit LargeMatrixFile(const std::string& stem);
 
     LargeDocument document;
-    ScratchFolder folder;
+    testing::ScratchFolder folder;
     std::filesystem::path path;
     std::int64_t bytes = 0;
 };

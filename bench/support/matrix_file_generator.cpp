@@ -222,7 +222,9 @@ void WriteMatrixFile(const LargeDocumentShape& shape, const fs::path& path) {
 
 GeneratedMatrixFile::GeneratedMatrixFile(const LargeDocumentShape& fileShape,
                                          const std::string& stem)
-    : shape(fileShape), folder(stem), path(folder.path() / "generated.vrn") {
+    : shape(fileShape),
+      folder(stem, testing::ScratchFolder::Lookers::OwnerAlone),
+      path(folder.path() / "generated.vrn") {
     WriteMatrixFile(shape, path);
     bytes = static_cast<std::int64_t>(fs::file_size(path));
 }

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "bench/support/large_document.h"
-#include "bench/support/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 
 namespace vrn::bench {
 
@@ -34,7 +34,7 @@ struct GeneratedMatrixFile {
     GeneratedMatrixFile(const LargeDocumentShape& shape, const std::string& stem);
 
     LargeDocumentShape shape;
-    ScratchFolder folder;
+    testing::ScratchFolder folder;
     std::filesystem::path path;
     std::int64_t bytes = 0;
 };

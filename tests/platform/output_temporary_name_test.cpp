@@ -31,9 +31,10 @@
 #include "platform/qt_report_printer.h"
 #include "platform/svg_font_metrics.h"
 #include "platform/text_printer.h"
-#include "tests/model/file/save_in_child.h"
 #include "tests/platform/docx/docx_test_support.h"
 #include "tests/platform/docx/sample_report.h"
+#include "tests/support/save_in_child.h"
+#include "tests/support/scratch_folder.h"
 
 namespace vrn::testing {
 namespace {
@@ -146,7 +147,7 @@ protected:
 
     // The older file at the target of `output`, of `owner`'s, where it replaces one.
     void putOldFile(const Output& output, uid_t owner) {
-        const fs::path target = folder / output.file;
+        const fs::path target = folder.file(output.file);
         if (output.replaces) {
             std::ofstream(target, std::ios::binary) << kOld;
             ASSERT_EQ(::chown(target.c_str(), owner, owner), 0);
@@ -156,7 +157,7 @@ protected:
     // What the target of `output` holds: the older file's bytes, "none", or the beginning of
     // what the output wrote when it begins as it should.
     std::string targetOf(const Output& output) const {
-        const fs::path target = folder / output.file;
+        const fs::path target = folder.file(output.file);
         if (!fs::exists(target)) {
             return "none";
         }
@@ -183,17 +184,10 @@ struct InTheWay {
     const char* told;   // how the reason begins; empty when the output is saved
 };
 
-TEST_F(OutputTemporaryNameTest, WhatStandsAtTheTemporaryNameIsRemovedOrSteppedAround) {
-    const std::vector<InTheWay> cases = {
-        {"a named pipe", false, false, false, ""},
-        {"another user's named pipe", true, false, true, ""},
-        {"another user's named pipes at every temporary name", true, true, true,
-         "another user's named pipe '"},
-    };
-    for (const InTheWay& test : cases) {
-        if (test.anotherUsers && ::geteuid() != 0) {
-            continue;  // only root can put another user's pipe there, and save as that user
-        }
+class OutputStepAroundTest : public OutputTemporaryNameTest {
+protected:
+    // Writes each output with what `test` puts in its way.
+    void writeEachPast(const InTheWay& test) {
         for (const Output& output : outputs()) {
             SCOPED_TRACE(std::string(test.name) + ", " + output.name);
             fs::remove_all(folder.path());
@@ -201,7 +195,7 @@ TEST_F(OutputTemporaryNameTest, WhatStandsAtTheTemporaryNameIsRemovedOrSteppedAr
             const uid_t saver = test.anotherUsers ? kNobody : ::geteuid();
             ASSERT_EQ(::chmod(folder.path().c_str(), test.anotherUsers ? 01777 : 0700), 0);
             putOldFile(output, saver);
-            const fs::path target = folder / output.file;
+            const fs::path target = folder.file(output.file);
             std::vector<fs::path> pipes = SafeSaveFile::TemporaryPathsFor(target);
             pipes.resize(test.everyName ? pipes.size() : 1);
             for (const fs::path& pipe : pipes) {
@@ -228,6 +222,25 @@ TEST_F(OutputTemporaryNameTest, WhatStandsAtTheTemporaryNameIsRemovedOrSteppedAr
                 (fs::exists(target) ? 1 : 0) + (test.stays ? pipes.size() : 0);
             EXPECT_EQ(folder.names().size(), files) << "a temporary file was left";
         }
+    }
+};
+
+TEST_F(OutputStepAroundTest, APipeAtTheTemporaryNameIsRemoved) {
+    writeEachPast({"a named pipe", false, false, false, ""});
+}
+
+TEST_F(OutputStepAroundTest, AnotherUsersPipeAtTheTemporaryNameIsSteppedAroundOrNamedAsTheReason) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can put another user's pipe there and write as that user ("
+                     << kNobody << ")";
+    }
+    const std::vector<InTheWay> cases = {
+        {"another user's named pipe", true, false, true, ""},
+        {"another user's named pipes at every temporary name", true, true, true,
+         "another user's named pipe '"},
+    };
+    for (const InTheWay& test : cases) {
+        writeEachPast(test);
     }
 }
 
@@ -257,7 +270,7 @@ TEST_F(OutputTemporaryNameTest, APipeSwappedInWhileTheOutputRunsHoldsNothingUp) 
         fs::remove_all(folder.path());
         fs::create_directories(folder.path());
         putOldFile(output, ::geteuid());
-        const fs::path target = folder / output.file;
+        const fs::path target = folder.file(output.file);
 
         const std::optional<Told> told =
             InChild([] { return true; }, [&] { return output.write(target, swapping); });

@@ -5,7 +5,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -31,23 +30,13 @@
 #include "platform/qt_text_report_box.h"
 #include "tests/support/model_doubles/report_file_doubles.h"
 #include "tests/support/model_doubles/scripted_messages.h"
+#include "tests/support/program_output.h"
 
 namespace vrn::testing {
 namespace {
 
-// Output of a tool that reads PDF files; nothing when it fails.
-std::optional<QString> runTool(const QString& tool, const QStringList& arguments) {
-    QProcess process;
-    process.start(tool, arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0) {
-        return std::nullopt;
-    }
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 int pageCount(const QString& pdf) {
-    const auto info = runTool(QStringLiteral("pdfinfo"), {pdf});
+    const auto info = ProgramOutput(QStringLiteral("pdfinfo"), {pdf});
     if (!info) {
         return -1;
     }
@@ -120,8 +109,8 @@ protected:
 
     // The text as a reader sees it: lines kept, ligatures spelt out.
     QString pdfText() {
-        QString text = runTool(QStringLiteral("pdftotext"),
-                               {QStringLiteral("-layout"), pdf(), QStringLiteral("-")})
+        QString text = ProgramOutput(QStringLiteral("pdftotext"),
+                                     {QStringLiteral("-layout"), pdf(), QStringLiteral("-")})
                            .value_or(QString());
         text.replace(QChar(0xFB01), QStringLiteral("fi"));
         text.replace(QChar(0xFB02), QStringLiteral("fl"));
@@ -193,8 +182,8 @@ TEST_F(ReportPdfTest, LongNamesWordsAndFootersStayBetweenTheMargins) {
     document->PrintReport(reportPrinter, nullptr);
     keepPdf(QStringLiteral(".long.pdf"));
 
-    const auto boxes =
-        runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf(), QStringLiteral("-")});
+    const auto boxes = ProgramOutput(QStringLiteral("pdftotext"),
+                                     {QStringLiteral("-bbox"), pdf(), QStringLiteral("-")});
     ASSERT_TRUE(boxes);
     constexpr double kLeft = 18 + 60;         // points
     constexpr double kRight = 612 - 18 - 60;  // Letter is 612 points wide
@@ -257,7 +246,7 @@ TEST_F(ReportPdfTest, PicturePageAloneIsOnePage) {
     EXPECT_EQ(pageCount(pdf()), 1);
     EXPECT_TRUE(pdfText().contains(QStringLiteral("Sample matrix")));
     // A wide picture turned the page.
-    const auto info = runTool(QStringLiteral("pdfinfo"), {pdf()});
+    const auto info = ProgramOutput(QStringLiteral("pdfinfo"), {pdf()});
     ASSERT_TRUE(info);
     EXPECT_TRUE(info->contains(QStringLiteral("792 x 612"))) << info->toStdString();
 }

@@ -1,7 +1,7 @@
 #include "platform/qt_settings_store.h"
 #include "platform/testing/memory_settings_store.h"
 
-#include "tests/model/file/save_in_child.h"
+#include "tests/support/save_in_child.h"
 
 #include <sys/stat.h>
 

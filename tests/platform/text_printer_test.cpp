@@ -1,7 +1,6 @@
 #include <QDir>
 #include <QFile>
 #include <QPrinterInfo>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -19,6 +18,7 @@
 #include "platform/testing/scripted_prompt.h"
 #include "platform/text_printer.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/program_output.h"
 
 namespace vrn::testing {
 namespace {
@@ -59,12 +59,8 @@ protected:
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
             return std::nullopt;
         }
-        QProcess process;
-        process.start(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
-        if (!process.waitForFinished() || process.exitCode() != 0) {
-            return QString();
-        }
-        return QString::fromUtf8(process.readAllStandardOutput());
+        return ProgramOutput(QStringLiteral("pdftotext"), {file, QStringLiteral("-")})
+            .value_or(QString());
     }
 
     // What printing `text` into `file` threw; empty when it printed.

@@ -171,6 +171,8 @@ ChildProcess::ChildProcess(const std::vector<std::string>& arguments, const Chil
     }
     if (options.quietErrors) {
         actions.discard(STDERR_FILENO);
+    } else if (options.errorsWithOutput && childOutput.valid()) {
+        actions.dup2(childOutput.get(), STDERR_FILENO);
     }
     const bool ownEnvironment = options.settings.empty() && options.dropped.empty();
     const std::vector<std::string> environment =
@@ -336,6 +338,22 @@ bool ProgramOnPath(const std::string& name) {
         }
     }
     return false;
+}
+
+ProgramRun RunProgram(const std::vector<std::string>& arguments, bool errorsWithOutput,
+                      std::chrono::milliseconds timeout) {
+    ProgramRun run;
+    std::optional<ChildProcess> program;
+    try {
+        program.emplace(arguments,
+                        ChildOptions{.captureOutput = true, .errorsWithOutput = errorsWithOutput});
+    } catch (const std::system_error&) {
+        return run;
+    }
+    run.started = true;
+    run.output = program->readAll(timeout);
+    run.ending = program->wait(timeout);
+    return run;
 }
 
 }  // namespace vrn::testing

@@ -24,8 +24,9 @@ struct ChildEnding {
 struct ChildOptions {
     bool captureOutput = false;  // its standard output on a pipe that this process reads
     bool feedInput = false;      // its standard input on a pipe that this process writes
-    // A program's standard error on /dev/null.
+    // A program's standard error on /dev/null, or on the pipe of its output.
     bool quietErrors = false;
+    bool errorsWithOutput = false;
     // A program's environment: this process's, without the variables named in `dropped`
     // and with `settings` ("NAME=value") in place of those of their names.
     std::vector<std::string> settings{};
@@ -84,5 +85,22 @@ private:
 
 // Whether `name` is a program on the PATH.
 bool ProgramOnPath(const std::string& name);
+
+// A program run to its end: whether it started, what it wrote on its standard output, how it
+// ended.
+struct ProgramRun {
+    bool started = false;  // false where it could not be started (missing, say)
+    std::string output;
+    ChildEnding ending;
+
+    // Whether it started and exited with status 0.
+    bool succeeded() const { return started && ending.exitStatus == 0; }
+};
+
+// Runs the program `arguments[0]` (looked up on the PATH) to its end, taking its output (and its
+// standard error too, given `errorsWithOutput`). Throws when its output or its end does not come
+// within `timeout`.
+ProgramRun RunProgram(const std::vector<std::string>& arguments, bool errorsWithOutput = false,
+                      std::chrono::milliseconds timeout = ChildProcess::kPatience);
 
 }  // namespace vrn::testing

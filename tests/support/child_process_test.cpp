@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace vrn::testing {
 namespace {
@@ -45,6 +46,31 @@ TEST(ChildProcessTest, AProgramThatCannotStartThrowsWithTheSystemsReason) {
     } catch (const std::system_error& error) {
         EXPECT_THAT(error.what(), HasSubstr("cannot start /nonexistent/program"));
         EXPECT_THAT(error.what(), HasSubstr(std::strerror(ENOENT)));
+    }
+}
+
+TEST(ChildProcessTest, AProgramRunToItsEndTellsItsOutputAndHowItEnded) {
+    const std::vector<std::string> noisy = {"sh", "-c", "echo said; echo told >&2; exit 3"};
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        bool errorsWithOutput;
+        bool started;
+        std::string output;
+        int exitStatus;
+    } cases[] = {
+        {"its output alone", noisy, false, true, "said\n", 3},
+        {"its errors with its output", noisy, true, true, "said\ntold\n", 3},
+        {"a program that succeeds", {"printf", "%s", "no line end"}, false, true, "no line end", 0},
+        {"a missing program", {"/nonexistent/program"}, false, false, "", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProgramRun run = RunProgram(c.arguments, c.errorsWithOutput);
+        EXPECT_EQ(run.started, c.started);
+        EXPECT_EQ(run.output, c.output);
+        EXPECT_EQ(run.ending.exitStatus, c.exitStatus);
+        EXPECT_EQ(run.succeeded(), c.exitStatus == 0);
     }
 }
 

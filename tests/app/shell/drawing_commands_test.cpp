@@ -11,6 +11,7 @@
 #include "tests/support/file_size_limit.h"
 #include "tests/support/modal_script.h"
 #include "tests/support/model_doubles/fake_catalogue_entity.h"
+#include "tests/support/program_output.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -20,10 +21,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPixmap>
-#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -43,17 +42,20 @@ namespace {
 using Command = DrawingCommands::Command;
 using Kind = ScriptedPrompt::Kind;
 
+constexpr const char* kXmlUnchecked =
+    "xmllint is not installed (scripts/setup.sh installs libxml2-utils): the saved pages were not "
+    "read as XML";
+
 // Whether xmllint finds `file` well-formed XML (the web page is XHTML); nothing when the tool is
 // missing.
 std::optional<bool> wellFormed(const QString& file) {
-    if (QStandardPaths::findExecutable(QStringLiteral("xmllint")).isEmpty()) {
+    if (!ProgramOnPath("xmllint")) {
         return std::nullopt;
     }
-    const QStringList arguments{QStringLiteral("--noout"), file};
-    QProcess process;
-    process.start(QStringLiteral("xmllint"), arguments);
-    process.waitForFinished(30000);
-    return process.exitCode() == 0 && process.readAllStandardError().isEmpty();
+    // Its errors and warnings are all it writes.
+    const ProgramRun run =
+        RunProgram(CommandLine(QStringLiteral("xmllint"), {QStringLiteral("--noout"), file}), true);
+    return run.succeeded() && run.output.empty();
 }
 
 // The drawing commands of the loaded program on the sample matrix.
@@ -152,6 +154,9 @@ TEST_F(DrawingCommandsTest, GenerateShowsTheDrawingInItsOwnWindowWhichSavesIt) {
     EXPECT_FALSE(drawing.Save());
     EXPECT_TRUE(prompt_.questions().back().text.startsWith(
         QStringLiteral("The drawing could not be saved: ")));
+    if (!ProgramOnPath("xmllint")) {
+        GTEST_SKIP() << kXmlUnchecked;
+    }
 }
 
 // The template folder is the user's to choose: a named pipe there in place of the template or the
@@ -249,6 +254,9 @@ TEST_F(DrawingCommandsTest, GenerateHtmlPublishesThePageForTheWindowsEntity) {
     ASSERT_EQ(prompt_.questions().size(), 1U);
     EXPECT_TRUE(prompt_.questions().front().text.contains(pages.front()));
     EXPECT_NO_THROW(entity->GetAttributeValue("Link_Dependency_Map"));
+    if (!ProgramOnPath("xmllint")) {
+        GTEST_SKIP() << kXmlUnchecked;
+    }
 }
 
 TEST_F(DrawingCommandsTest, AFailedDrawingStepIsReportedAndShowsNoWindow) {

@@ -13,13 +13,13 @@
 #include "tests/model/file/pipe_reader_release.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/modal_script.h"
+#include "tests/support/program_output.h"
 #include "tests/support/saved_bytes.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -44,14 +44,6 @@ const QString kLockedRefusal =
 bool pdfToolsAvailable() {
     return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty() &&
            !QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty();
-}
-
-// What `tool` prints for `arguments`.
-QString runTool(const char* tool, const QStringList& arguments) {
-    QProcess process;
-    process.start(QLatin1String(tool), arguments);
-    process.waitForFinished();
-    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 // A question about the matrix window captioned `caption`, as the window puts it.
@@ -791,9 +783,12 @@ TEST_F(FileCommandsTest, DirectionsPrintOnThePrinterAndPagesThatPageSetupChose) 
     if (!pdfToolsAvailable()) {
         GTEST_SKIP() << "pdftotext and pdfinfo are not installed: the printed page is not read";
     }
-    EXPECT_TRUE(runTool("pdftotext", {pdf, "-"}).contains("Read the roof at the start"));
+    EXPECT_TRUE(ProgramOutput("pdftotext", {pdf, "-"})
+                    .value_or(QString())
+                    .contains("Read the roof at the start"));
     // A5 across: 595 by 420 points.
-    EXPECT_TRUE(runTool("pdfinfo", {pdf})
+    EXPECT_TRUE(ProgramOutput("pdfinfo", {pdf})
+                    .value_or(QString())
                     .contains(QRegularExpression("Page size: +595[.0-9]* x 4(19|20)")));
 }
 

@@ -6,10 +6,10 @@
 #include "tests/platform/docx/docx_test_reader.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/modal_script.h"
+#include "tests/support/program_output.h"
 
 #include <QFile>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -36,10 +36,8 @@ constexpr TypedField kFields[] = {{"description", Field::Description}, {"authors
 
 // The text of a printed report; nothing without pdftotext.
 QString printedText(const QString& pdf) {
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    process.waitForFinished(60000);
-    return QString::fromUtf8(process.readAllStandardOutput());
+    return ProgramOutput(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")})
+        .value_or(QString());
 }
 
 class PendingEditsTest : public MainWindowFixture {

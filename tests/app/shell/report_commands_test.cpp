@@ -4,6 +4,7 @@
 #include "tests/app/shell/main_window_fixture.h"
 #include "tests/support/modal_script.h"
 #include "tests/support/model_doubles/fake_catalogue_entity.h"
+#include "tests/support/program_output.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -14,7 +15,6 @@
 #include <QLabel>
 #include <QMap>
 #include <QMouseEvent>
-#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -40,18 +40,8 @@ const QString kCaptured = QStringLiteral(
     "Captured Image can now be pasted from the clipboard into other windows applications using "
     "'Paste Special'.");
 
-// Output of a PDF tool; nothing when it is missing or fails.
-std::optional<QString> runTool(const QString& tool, const QStringList& arguments) {
-    if (QStandardPaths::findExecutable(tool).isEmpty()) {
-        return std::nullopt;
-    }
-    QProcess process;
-    process.start(tool, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
-        return std::nullopt;
-    }
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
+constexpr const char* kPdfUnread =
+    "pdftotext and pdfinfo (package poppler-utils) are needed to read the PDF";
 
 bool pdfToolsPresent() {
     return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty() &&
@@ -59,7 +49,7 @@ bool pdfToolsPresent() {
 }
 
 int pdfPages(const QString& pdf) {
-    const std::optional<QString> info = runTool(QStringLiteral("pdfinfo"), {pdf});
+    const std::optional<QString> info = ProgramOutput(QStringLiteral("pdfinfo"), {pdf});
     for (const QString& line : info.value_or(QString()).split('\n')) {
         if (line.startsWith(QStringLiteral("Pages:"))) {
             return line.mid(6).trimmed().toInt();
@@ -69,9 +59,9 @@ int pdfPages(const QString& pdf) {
 }
 
 QString pdfText(const QString& pdf) {
-    QString text =
-        runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
-            .value_or(QString());
+    QString text = ProgramOutput(QStringLiteral("pdftotext"),
+                                 {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
+                       .value_or(QString());
     text.replace(QChar(0xFB01), QStringLiteral("fi"));
     text.replace(QChar(0xFB02), QStringLiteral("fl"));
     return text;
@@ -199,7 +189,7 @@ private:
 
 TEST_F(ReportCommandsTest, PrintReportPrintsTheSampleReportWithThePictureFirst) {
     if (!pdfToolsPresent()) {
-        GTEST_SKIP() << "pdftotext and pdfinfo (package poppler-utils) are needed to read the PDF";
+        GTEST_SKIP() << kPdfUnread;
     }
     const QString pdf = path("report.pdf");
     prompt_.answerPrintToFile(pdf);
@@ -258,12 +248,13 @@ TEST_F(ReportCommandsTest, TheFlagsOfTheRunChooseWhatPrintsAndTheClipboardIsLeft
     EXPECT_EQ(document().rpt_MatrixImage, 0);
     EXPECT_EQ(document().rpt_CurrentPractices, 0);
     EXPECT_EQ(document().rpt_BlankInteractions, -1);
-    if (pdfToolsPresent()) {
-        const QString text = pdfText(pdf);
-        EXPECT_FALSE(text.contains(QStringLiteral("--- Current Practices ---")));
-        // The banner starts the first page: no picture page before it.
-        EXPECT_LT(text.indexOf(QStringLiteral("Varnel")), text.indexOf(QStringLiteral("Page: 1")));
+    if (!pdfToolsPresent()) {
+        GTEST_SKIP() << kPdfUnread;
     }
+    const QString text = pdfText(pdf);
+    EXPECT_FALSE(text.contains(QStringLiteral("--- Current Practices ---")));
+    // The banner starts the first page: no picture page before it.
+    EXPECT_LT(text.indexOf(QStringLiteral("Varnel")), text.indexOf(QStringLiteral("Page: 1")));
 }
 
 TEST_F(ReportCommandsTest, ACancelledPrinterChoicePrintsNothing) {
@@ -428,10 +419,11 @@ TEST_F(ReportCommandsTest, TheFrameToolCapturesItsBandAndPrintsItOnOnePage) {
     prompt_.answerPrintToFile(pdf);
     item("munFilePrintCaptured").trigger();
     ASSERT_TRUE(QFile::exists(pdf));
-    if (pdfToolsPresent()) {
-        EXPECT_EQ(pdfPages(pdf), 1);
-        EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("Page: 1")));
+    if (!pdfToolsPresent()) {
+        GTEST_SKIP() << kPdfUnread;
     }
+    EXPECT_EQ(pdfPages(pdf), 1);
+    EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("Page: 1")));
 }
 
 TEST_F(ReportCommandsTest, TheBandNeverGrowsUpOrLeftOfItsFirstCorner) {

@@ -17,6 +17,7 @@
 #include "tests/model/document_fixture.h"
 #include "tests/model/file/document_snapshot.h"
 #include "tests/support/saved_bytes.h"
+#include "tests/support/scratch_folder.h"
 
 namespace vrn::testing {
 
@@ -43,15 +44,6 @@ inline std::filesystem::path DataFile(const std::string& name) {
 // Documents written and read in memory or in a folder of their own, removed afterwards.
 class FileFixture : public DocumentFixture {
 protected:
-    void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("vrn-file-test-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-
     // Saves `document` to `path` through a file number, as the program does.
     static void SaveTo(VRN_Matrix& document, const std::filesystem::path& path,
                        bool unlocked = false) {
@@ -152,7 +144,9 @@ protected:
         return document;
     }
 
-    std::filesystem::path folder;
+    ScratchFolder scratch_{"vrn-file-test"};
+    // The test's own folder.
+    const std::filesystem::path folder = scratch_.path();
 };
 
 }  // namespace vrn::testing

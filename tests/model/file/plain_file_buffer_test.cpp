@@ -15,7 +15,7 @@
 #include "model/file/plain_file_buffer.h"
 #include "tests/model/file/file_fixture.h"
 #include "tests/model/file/pipe_reader_release.h"
-#include "tests/model/file/save_in_child.h"
+#include "tests/support/save_in_child.h"
 
 namespace vrn::testing {
 namespace {

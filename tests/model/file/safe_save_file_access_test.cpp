@@ -1,7 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -22,7 +21,8 @@
 #include "model/file/safe_save_file.h"
 #include "tests/model/file/access_list.h"
 #include "tests/model/file/file_fixture.h"
-#include "tests/model/file/save_in_child.h"
+#include "tests/support/private_mounts.h"
+#include "tests/support/save_in_child.h"
 
 // Who may read and write a file after a save: no one who could not before.
 
@@ -513,41 +513,22 @@ TEST_F(SafeSaveShutOutTest, ASaveOpensTheFileToNoOneItWasShutTo) {
     SaveEach(folder, ShutOutCases());
 }
 
-// A file system that keeps no access lists (ramfs keeps no extended attributes), mounted for as
-// long as this lives.
-class ListlessFileSystem {
-public:
-    explicit ListlessFileSystem(const fs::path& at) : at_(at) {
-        fs::create_directory(at_);
-        mounted_ = ::mount("ramfs", at_.c_str(), "ramfs", 0, nullptr) == 0;
-    }
-    ~ListlessFileSystem() {
-        if (mounted_) {
-            ::umount2(at_.c_str(), MNT_DETACH);
-        }
-    }
-    ListlessFileSystem(const ListlessFileSystem&) = delete;
-    ListlessFileSystem& operator=(const ListlessFileSystem&) = delete;
-
-    bool mounted() const { return mounted_; }
-
-private:
-    fs::path at_;
-    bool mounted_ = false;
-};
-
 TEST_F(SafeSaveShutOutTest, ASaveOpensTheFileToNoOneItWasShutToWhereThereAreNoAccessLists) {
     if (!CanActAsOthers()) {
         GTEST_SKIP() << "only root can act as other users, where the system lets it";
     }
-    const ListlessFileSystem listless(folder / "ramfs");
-    if (!listless.mounted()) {
-        GTEST_SKIP() << "this system does not let root mount a file system without access lists";
+    // ramfs keeps no extended attributes, so no access lists.
+    const fs::path listless = folder / "ramfs";
+    fs::create_directory(listless);
+    const std::optional<std::string> notMounted = CheckWithMounts({{"ramfs", listless}}, [&] {
+        ASSERT_EQ(ListAFileTakes(listless), ENOTSUP);
+        std::vector<ShutOutCase> cases = ShutOutCases();
+        std::erase_if(cases, NeedsLists);
+        SaveEach(listless, cases);
+    });
+    if (notMounted) {
+        GTEST_SKIP() << "no file system without access lists: " << *notMounted;
     }
-    ASSERT_EQ(ListAFileTakes(folder / "ramfs"), ENOTSUP);
-    std::vector<ShutOutCase> cases = ShutOutCases();
-    std::erase_if(cases, NeedsLists);
-    SaveEach(folder / "ramfs", cases);
 }
 
 // The program's save (File > Save, Ctrl+S) goes through the document's.

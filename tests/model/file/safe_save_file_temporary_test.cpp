@@ -1,8 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sched.h>
 #include <sys/file.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,7 +20,8 @@
 #include "model/file/descriptor.h"
 #include "model/file/safe_save_file.h"
 #include "tests/model/file/file_fixture.h"
-#include "tests/model/file/save_in_child.h"
+#include "tests/support/private_mounts.h"
+#include "tests/support/save_in_child.h"
 
 namespace vrn::testing {
 namespace {
@@ -414,26 +413,16 @@ TEST_F(SafeSaveTemporaryTest, APipePutAtTheTemporaryNameDuringTheReadBackHoldsNo
 }
 
 TEST_F(SafeSaveTemporaryTest, ANewFileFollowsTheUmaskWhereProcIsMissing) {
-    if (::geteuid() != 0) {
-        GTEST_SKIP() << "only root can hide /proc from a process";
-    }
     const fs::path target = folder / "matrix.vrn";
-    const std::optional<std::string> result = InChild(
-        [] {
-            // /proc hidden under an empty file system, in a mount namespace of the child's own.
-            return ::unshare(CLONE_NEWNS) == 0 &&
-                   ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-                   ::mount("none", "/proc", "tmpfs", 0, nullptr) == 0 &&
-                   !fs::exists("/proc/self/status");
-        },
-        [&] {
-            ::umask(027);
-            return SaveBytes(target, "new");
-        });
-    if (!result) {
-        GTEST_SKIP() << "this system does not let root hide /proc in a mount namespace of its own";
+    // /proc hidden under an empty file system.
+    const std::optional<std::string> notHidden = CheckWithMounts({{"tmpfs", "/proc"}}, [&] {
+        ASSERT_FALSE(fs::exists("/proc/self/status"));
+        ::umask(027);
+        EXPECT_EQ(SaveBytes(target, "new"), "saved");
+    });
+    if (notHidden) {
+        GTEST_SKIP() << "/proc cannot be hidden here: " << *notHidden;
     }
-    EXPECT_EQ(*result, "saved");
     EXPECT_EQ(ModeOf(target), 0640u);
 }
 

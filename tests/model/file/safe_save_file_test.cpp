@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -13,6 +14,8 @@
 
 #include "model/file/safe_save_file.h"
 #include "tests/model/file/file_fixture.h"
+#include "tests/support/child_checks.h"
+#include "tests/support/other_users.h"
 
 namespace vrn::testing {
 namespace {
@@ -261,12 +264,20 @@ TEST_F(SafeSaveFileTest, WritersPausedBeforeTheLockNeverMixTheirFiles) {
 TEST_F(SafeSaveFileTest, RefusesTargetsThatCannotBeSaved) {
     EXPECT_THROW(SafeSaveFile{folder / "missing" / "matrix.vrn"}, std::system_error);
     EXPECT_THROW(SafeSaveFile{folder}, std::system_error);
-    if (::geteuid() != 0) {  // root may write anything
+}
+
+// Root may write any file: the target is made and saved by an ordinary user.
+TEST_F(SafeSaveFileTest, RefusesATargetItsUserMayNotWrite) {
+    ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+    const std::optional<std::string> notRun = CheckInChild(BecomeAnOrdinaryUser, [&] {
         const fs::path target = folder / "readonly.vrn";
         WriteBytes(target, "old");
         ::chmod(target.c_str(), 0444);
         EXPECT_THROW(SafeSaveFile{target}, std::system_error);
         EXPECT_EQ(ReadBytes(target), "old");
+    });
+    if (notRun) {
+        GTEST_SKIP() << *notRun;
     }
 }
 

@@ -1,5 +1,4 @@
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -9,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "model/reports/report_file.h"
+#include "tests/support/scratch_folder.h"
 
 namespace vrn::testing {
 namespace {
@@ -17,9 +17,7 @@ namespace fs = std::filesystem;
 
 // What the writer counted and how the file ends must both match what the disk holds.
 TEST(ReportFileTest, TheCheckComparesTheDiskWithWhatWasWritten) {
-    const fs::path folder =
-        fs::temp_directory_path() / ("vrn-report-file-test-" + std::to_string(::getpid()));
-    fs::create_directories(folder);
+    const ScratchFolder folder("vrn-report-file-test");
     const std::string pdf = "%PDF-1.4\nbody\n%%EOF\n";
     const struct {
         const char* name;
@@ -35,7 +33,7 @@ TEST(ReportFileTest, TheCheckComparesTheDiskWithWhatWasWritten) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        SafeSaveFile file(folder / "report.pdf");
+        SafeSaveFile file(folder.file("report.pdf"));
         file.Write(pdf);
         if (c.whole) {
             EXPECT_NO_THROW(CheckReportFileBytes(file, c.counted, c.trailer));
@@ -43,25 +41,21 @@ TEST(ReportFileTest, TheCheckComparesTheDiskWithWhatWasWritten) {
             EXPECT_THROW(CheckReportFileBytes(file, c.counted, c.trailer), std::system_error);
         }
     }
-    EXPECT_TRUE(fs::is_empty(folder));  // nothing was committed
-    fs::remove_all(folder);
+    EXPECT_TRUE(fs::is_empty(folder.path()));  // nothing was committed
 }
 
 // The check reads the file it wrote, not whatever holds its name by then: a pipe put there would
 // wait for a writer for good.
 TEST(ReportFileTest, TheCheckReadsTheWrittenFileNotItsName) {
-    const fs::path folder =
-        fs::temp_directory_path() / ("vrn-report-file-pipe-test-" + std::to_string(::getpid()));
-    fs::create_directories(folder);
+    const ScratchFolder folder("vrn-report-file-test");
     const std::string pdf = "%PDF-1.4\nbody\n%%EOF\n";
     {
-        SafeSaveFile file(folder / "report.pdf");
+        SafeSaveFile file(folder.file("report.pdf"));
         file.Write(pdf);
         fs::remove(file.temporary());
         ASSERT_EQ(::mkfifo(file.temporary().c_str(), 0600), 0);
         EXPECT_NO_THROW(CheckReportFileBytes(file, pdf.size(), "%%EOF"));
     }
-    fs::remove_all(folder);
 }
 
 }  // namespace

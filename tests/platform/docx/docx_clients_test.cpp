@@ -4,8 +4,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QStandardPaths>
+#include <chrono>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -16,6 +16,8 @@
 #include "platform/docx/word_report_export.h"
 #include "tests/platform/docx/docx_test_support.h"
 #include "tests/platform/docx/sample_report.h"
+#include "tests/support/program_output.h"
+#include "tests/support/scratch_folder.h"
 
 // The sample matrix's report opened by the programs people read it with: the office suite
 // converts it to PDF, and python-docx reads its paragraphs, tables and header. Each test skips
@@ -26,28 +28,13 @@ namespace {
 
 using ::testing::HasSubstr;
 
-struct ProgramRun {
-    bool started = false;
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-ProgramRun RunProgram(const QString& program, const QStringList& arguments,
-                      int timeoutMs = 180000) {
-    QProcess process;
-    process.start(program, arguments);
-    ProgramRun run;
-    run.started = process.waitForStarted();
-    if (run.started && process.waitForFinished(timeoutMs)) {
-        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    } else {
-        process.kill();
-        process.waitForFinished();
-    }
-    run.out = process.readAllStandardOutput().toStdString();
-    run.err = process.readAllStandardError().toStdString();
-    return run;
+// Runs `program` with `arguments` to its end; what it tells on its standard error goes to the
+// test's, unless `errorsWithOutput`.
+ProgramRun RunTool(const QString& program, const QStringList& arguments,
+                   bool errorsWithOutput = false) {
+    // The office suite may take minutes on a busy machine.
+    constexpr std::chrono::minutes kLongestRun{3};
+    return RunProgram(CommandLine(program, arguments), errorsWithOutput, kLongestRun);
 }
 
 bool Installed(const char* program) {
@@ -72,12 +59,12 @@ ProgramRun ConvertToPdf(const std::filesystem::path& folder,
     for (const auto& document : documents) {
         arguments << Path(document);
     }
-    return RunProgram("soffice", arguments);
+    return RunTool("soffice", arguments, true);
 }
 
 // The text of each page of `pdf` as pdftotext lays it out.
 std::vector<std::string> PageTexts(const std::filesystem::path& pdf) {
-    const std::string text = RunProgram("pdftotext", {"-layout", Path(pdf), "-"}).out;
+    const std::string text = RunTool("pdftotext", {"-layout", Path(pdf), "-"}).output;
     std::vector<std::string> pages;
     std::size_t from = 0;
     for (std::size_t end = text.find('\f'); end != std::string::npos;
@@ -100,7 +87,7 @@ int PageOf(const std::vector<std::string>& pages, const std::string& text) {
 class DocxClientsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        report = folder / "sample report.docx";
+        report = folder.file("sample report.docx");
         ASSERT_TRUE(ExportWordReport(*sample.matrix, report.string(), PngPicture(480, 300),
                                      OpenReportFile));
     }
@@ -117,34 +104,34 @@ TEST_F(DocxClientsTest, OfficeSuiteConvertsItToPdfWithEveryText) {
         }
     }
     const ProgramRun convert = ConvertToPdf(folder.path(), {report});
-    ASSERT_EQ(convert.exitCode, 0) << convert.err;
-    const auto pdf = folder / "sample report.pdf";
-    ASSERT_TRUE(std::filesystem::exists(pdf)) << convert.out << convert.err;
+    ASSERT_EQ(convert.ending.exitStatus, 0) << convert.output;
+    const auto pdf = folder.file("sample report.pdf");
+    ASSERT_TRUE(std::filesystem::exists(pdf)) << convert.output;
     if (const char* keep = std::getenv("VRN_REPORT_PDF_COPY")) {
         std::filesystem::copy_file(pdf, keep, std::filesystem::copy_options::overwrite_existing);
     }
 
-    const ProgramRun info = RunProgram("pdfinfo", {Path(pdf)});
-    const auto pagesAt = info.out.find("Pages:");
-    ASSERT_NE(pagesAt, std::string::npos) << info.out;
-    const int pages = std::stoi(info.out.substr(pagesAt + 6));
+    const ProgramRun info = RunTool("pdfinfo", {Path(pdf)});
+    const auto pagesAt = info.output.find("Pages:");
+    ASSERT_NE(pagesAt, std::string::npos) << info.output;
+    const int pages = std::stoi(info.output.substr(pagesAt + 6));
     // Attribution, current practices, the interactions and the highlighted ones, the target
     // practices and their interactions each end with a page break.
     EXPECT_GE(pages, 6);
 
-    const ProgramRun text = RunProgram("pdftotext", {"-layout", Path(pdf), "-"});
-    ASSERT_EQ(text.exitCode, 0) << text.err;
+    const ProgramRun text = RunTool("pdftotext", {"-layout", Path(pdf), "-"});
+    ASSERT_EQ(text.ending.exitStatus, 0) << "(what it told is on the standard error)";
     for (const std::string expected :
          {"Moving to lean operation", "Attribution:", "--- Authors ---", "Operations team",
           "--- Current Practices ---", "Existing Practices", "Annual budget",
           "--- Current Practice Interactions Highlighted ---", "Budgets & targets <agree>",
           "note 1", "--- Target Practices ---", "--- Target Practice Interactions ---"}) {
-        EXPECT_THAT(text.out, HasSubstr(expected));
+        EXPECT_THAT(text.output, HasSubstr(expected));
     }
     // The footer's fields are laid out by the office suite: every page knows its number and
     // the count.
-    EXPECT_THAT(text.out, HasSubstr("page 1 / " + std::to_string(pages)));
-    EXPECT_THAT(text.out,
+    EXPECT_THAT(text.output, HasSubstr("page 1 / " + std::to_string(pages)));
+    EXPECT_THAT(text.output,
                 HasSubstr("page " + std::to_string(pages) + " / " + std::to_string(pages)));
 }
 
@@ -183,12 +170,13 @@ TEST_F(DocxClientsTest, PythonDocxReadsParagraphsTablesAndHeader) {
     if (!std::filesystem::exists(python.toStdString())) {
         GTEST_SKIP() << "/usr/bin/python3 is not installed";
     }
-    if (RunProgram(python, {"-c", "import docx"}).exitCode != 0) {
+    if (RunTool(python, {"-c", "import docx"}).ending.exitStatus != 0) {
         GTEST_SKIP() << "python3-docx is not installed (scripts/setup.sh installs it)";
     }
-    const ProgramRun read = RunProgram(python, {"-c", kReadWithPythonDocx, Path(report)});
-    ASSERT_EQ(read.exitCode, 0) << read.err;
-    const QJsonObject seen = QJsonDocument::fromJson(QByteArray::fromStdString(read.out)).object();
+    const ProgramRun read = RunTool(python, {"-c", kReadWithPythonDocx, Path(report)});
+    ASSERT_EQ(read.ending.exitStatus, 0) << "(what it told is on the standard error)";
+    const QJsonObject seen =
+        QJsonDocument::fromJson(QByteArray::fromStdString(read.output)).object();
 
     EXPECT_EQ(seen["header"].toString().toStdString(), "Moving to lean operation");
     EXPECT_TRUE(seen["header_bold"].toBool());
@@ -285,16 +273,16 @@ TEST(DocxPagesTest, HeadingsLandOnThePageOfTheTableTheyHead) {
                                false);
         }
         const auto path =
-            folder / ((segment ? "segment-" : "probe-") + std::to_string(fillers) + ".docx");
+            folder.file((segment ? "segment-" : "probe-") + std::to_string(fillers) + ".docx");
         document.Word_SaveAndClose(path.string());
         return path;
     };
 
     // How many filler lines the first page holds.
     ProgramRun convert = ConvertToPdf(folder.path(), {write(kProbeLines, false)});
-    ASSERT_EQ(convert.exitCode, 0) << convert.err;
+    ASSERT_EQ(convert.ending.exitStatus, 0) << convert.output;
     const std::vector<std::string> probe =
-        PageTexts(folder / ("probe-" + std::to_string(kProbeLines) + ".pdf"));
+        PageTexts(folder.file("probe-" + std::to_string(kProbeLines) + ".pdf"));
     ASSERT_GE(probe.size(), 2U);
     int firstPageLines = 0;
     while (PageOf(probe, filler(firstPageLines + 1)) == 1) {
@@ -307,7 +295,7 @@ TEST(DocxPagesTest, HeadingsLandOnThePageOfTheTableTheyHead) {
         documents.push_back(write(fillers, true));
     }
     convert = ConvertToPdf(folder.path(), documents);
-    ASSERT_EQ(convert.exitCode, 0) << convert.err;
+    ASSERT_EQ(convert.ending.exitStatus, 0) << convert.output;
     const std::vector<std::string> heads = {"--- Current Practice Interactions Highlighted ---",
                                             "Existing Practices", "Practice Group 1:", "Planning",
                                             "note 1"};

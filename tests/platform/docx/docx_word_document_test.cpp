@@ -10,6 +10,7 @@
 #include "platform/docx/docx_word_document.h"
 #include "tests/platform/docx/docx_test_reader.h"
 #include "tests/platform/docx/docx_test_support.h"
+#include "tests/support/scratch_folder.h"
 
 namespace vrn::testing {
 namespace {
@@ -20,7 +21,7 @@ class DocxWordDocumentTest : public ::testing::Test {
 protected:
     // Saves `document` and reads the file back.
     DocxFile Saved(DocxWordDocument& document) {
-        const auto path = folder / "report.docx";
+        const auto path = folder.file("report.docx");
         document.Word_SaveAndClose(path.string());
         return DocxFile(path);
     }
@@ -339,7 +340,7 @@ TEST_F(DocxWordDocumentTest, RefusedInputAndFailedSavesLeaveNoFile) {
     EXPECT_THROW(document.Word_PastePicture("GIF89a not a png at all, really"), DocxError);
     EXPECT_THROW(document.Word_PastePicture(""), DocxError);
 
-    for (const auto& target : {folder / "missing" / "report.docx", folder.path()}) {
+    for (const auto& target : {folder.path() / "missing" / "report.docx", folder.path()}) {
         SCOPED_TRACE(target);
         EXPECT_THROW(document.Word_SaveAndClose(target.string()), std::exception);
     }
@@ -353,7 +354,7 @@ TEST_F(DocxWordDocumentTest, RefusedInputAndFailedSavesLeaveNoFile) {
     // Closed: writing needs a new document.
     EXPECT_THROW(document.Word_Paragraph("late", 0, 12, false), DocxError);
     DocxWordDocument fresh(OpenReportFile);
-    EXPECT_THROW(fresh.Word_SaveAndClose((folder / "x.docx").string()), DocxError);
+    EXPECT_THROW(fresh.Word_SaveAndClose(folder.file("x.docx").string()), DocxError);
 }
 
 TEST_F(DocxWordDocumentTest, ALongDocumentSavesWholeAfterAFailedSave) {
@@ -363,7 +364,7 @@ TEST_F(DocxWordDocumentTest, ALongDocumentSavesWholeAfterAFailedSave) {
     for (int i = 0; i < kParagraphs; ++i) {
         document.Word_Section("Practice " + std::to_string(i), 12, i % 4, i % 2 == 0, false);
     }
-    EXPECT_THROW(document.Word_SaveAndClose((folder / "missing" / "report.docx").string()),
+    EXPECT_THROW(document.Word_SaveAndClose((folder.path() / "missing" / "report.docx").string()),
                  std::exception);
     document.Word_Paragraph("after the failed save", 0, 12, false);
 

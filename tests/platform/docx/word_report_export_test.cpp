@@ -9,6 +9,7 @@
 #include "tests/platform/docx/docx_test_support.h"
 #include "tests/platform/docx/sample_report.h"
 #include "tests/support/model_doubles/report_file_doubles.h"
+#include "tests/support/scratch_folder.h"
 
 namespace vrn::testing {
 namespace {
@@ -28,7 +29,7 @@ protected:
 };
 
 TEST_F(WordReportExportTest, TheSampleMatrixReportIsSavedWhole) {
-    const auto target = folder / "sample.docx";
+    const auto target = folder.file("sample.docx");
     ASSERT_TRUE(
         ExportWordReport(*sample.matrix, target.string(), PngPicture(300, 200), OpenReportFile));
     EXPECT_TRUE(sample.messages.shown().empty());
@@ -73,9 +74,9 @@ TEST_F(WordReportExportTest, AFailedExportIsReportedAndLeavesNoFile) {
         std::string picture;
     };
     const std::vector<Case> cases = {
-        {"missing folder", folder / "gone" / "report.docx", PngPicture(10, 10)},
+        {"missing folder", folder.path() / "gone" / "report.docx", PngPicture(10, 10)},
         {"target is a folder", folder.path(), PngPicture(10, 10)},
-        {"picture is not PNG", folder / "report.docx", "not a picture"},
+        {"picture is not PNG", folder.file("report.docx"), "not a picture"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -90,7 +91,7 @@ TEST_F(WordReportExportTest, AFailedExportIsReportedAndLeavesNoFile) {
     }
 
     // A file that was there keeps its contents.
-    const auto existing = folder / "report.docx";
+    const auto existing = folder.file("report.docx");
     std::ofstream(existing) << "old report";
     EXPECT_FALSE(
         ExportWordReport(*sample.matrix, existing.string(), "not a picture", OpenReportFile));
@@ -99,7 +100,7 @@ TEST_F(WordReportExportTest, AFailedExportIsReportedAndLeavesNoFile) {
 }
 
 TEST_F(WordReportExportTest, AFullDiskKeepsThePreviousReportAndSaysWhy) {
-    const auto target = folder / "report.docx";
+    const auto target = folder.file("report.docx");
     std::ofstream(target) << "old report";
     // Full after the first bytes, half way through the document, and just before the end.
     for (const std::size_t room : {std::size_t{100}, std::size_t{3000}, std::size_t{7000}}) {
@@ -115,7 +116,7 @@ TEST_F(WordReportExportTest, AFullDiskKeepsThePreviousReportAndSaysWhy) {
 }
 
 TEST_F(WordReportExportTest, AWriterKilledHalfWayLeavesNothingTheNextWriteKeeps) {
-    const auto target = folder / "report.docx";
+    const auto target = folder.file("report.docx");
     ASSERT_TRUE(KillWriterHalfWay(2000, [&](const ReportFileOpener& stalling) {
         ExportWordReport(*sample.matrix, target.string(), PngPicture(300, 200), stalling);
     }));

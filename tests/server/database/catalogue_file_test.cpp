@@ -14,7 +14,7 @@
 #include "server/database/errors.h"
 #include "server/database/read_confinement.h"
 #include "tests/server/database/catalogue_fixture.h"
-#include "tests/server/database/temporary_directory.h"
+#include "tests/support/scratch_folder.h"
 
 namespace kt {
 namespace {
@@ -40,7 +40,7 @@ protected:
         CreateCatalogue(other_);
     }
 
-    test::TemporaryDirectory directory_;
+    vrn::testing::ScratchFolder directory_;
     std::filesystem::path opened_ = directory_.file("opened.db");
     std::filesystem::path other_ = directory_.file("other.db");
 };

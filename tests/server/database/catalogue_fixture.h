@@ -8,7 +8,7 @@
 #include "server/database/catalogue_creator.h"
 #include "server/database/db.h"
 #include "server/database/errors.h"
-#include "tests/server/database/temporary_directory.h"
+#include "tests/support/scratch_folder.h"
 
 namespace kt::test {
 
@@ -36,7 +36,7 @@ protected:
         return path;
     }
 
-    TemporaryDirectory directory_;
+    vrn::testing::ScratchFolder directory_;
 };
 
 }  // namespace kt::test

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -24,7 +24,9 @@
 #include "tests/server/database/catalogue_fixture.h"
 #include "tests/server/database/lock_message.h"
 #include "tests/server/database/other_connection.h"
-#include "tests/server/database/temporary_directory.h"
+#include "tests/support/child_checks.h"
+#include "tests/support/other_users.h"
+#include "tests/support/scratch_folder.h"
 
 namespace kt {
 namespace {
@@ -42,7 +44,7 @@ void writeFile(const std::filesystem::path& path, const std::string& contents) {
 
 class DatabaseOpen : public ::testing::Test {
 protected:
-    test::TemporaryDirectory directory_;
+    vrn::testing::ScratchFolder directory_;
 };
 
 TEST_F(DatabaseOpen, MissingFileFailsAndCreatesNothing) {
@@ -119,9 +121,21 @@ TEST_F(DatabaseOpen, RefusesAReadOnlyFile) {
         EXPECT_NE(refusal().find("read-only"), std::string::npos);
     }
     EXPECT_NO_THROW(Database::open(path));
-    if (geteuid() != 0) {
-        std::filesystem::permissions(path, std::filesystem::perms::owner_read);
-        EXPECT_NE(refusal().find("read-only"), std::string::npos);
+}
+
+// Root may write any file: the catalogue is an ordinary user's.
+TEST_F(DatabaseOpen, RefusesAFileItsUserMayOnlyRead) {
+    std::filesystem::permissions(directory_.path(), std::filesystem::perms::all);
+    const std::optional<std::string> notRun =
+        vrn::testing::CheckInChild(vrn::testing::BecomeAnOrdinaryUser, [&] {
+            const auto path = directory_.file("catalogue.db");
+            CreateCatalogue(path);
+            std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+            EXPECT_NE(errorOf([&] { Database::open(path); }).description().find("read-only"),
+                      std::string::npos);
+        });
+    if (notRun) {
+        GTEST_SKIP() << *notRun;
     }
 }
 
@@ -322,7 +336,7 @@ protected:
 
     int count(std::string_view sql) { return Field("n", *database_->scalar(sql)).asLong(); }
 
-    test::TemporaryDirectory directory_;
+    vrn::testing::ScratchFolder directory_;
     std::unique_ptr<Database> database_;
 };
 

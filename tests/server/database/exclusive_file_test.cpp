@@ -6,7 +6,7 @@
 #include <iterator>
 #include <string>
 
-#include "tests/server/database/temporary_directory.h"
+#include "tests/support/scratch_folder.h"
 
 namespace kt {
 namespace {
@@ -24,7 +24,7 @@ protected:
         return path;
     }
 
-    test::TemporaryDirectory directory_;
+    vrn::testing::ScratchFolder directory_;
 };
 
 TEST_F(ExclusiveFile, CreatesOnlyWhereNoFileIs) {

@@ -4,7 +4,7 @@
 
 #include "server/database/database.h"
 #include "server/database/errors.h"
-#include "tests/server/database/temporary_directory.h"
+#include "tests/support/scratch_folder.h"
 
 namespace kt {
 namespace {
@@ -21,7 +21,7 @@ protected:
 
     Value valueOf(std::string_view sql) { return *database_->scalar(sql); }
 
-    test::TemporaryDirectory directory_;
+    vrn::testing::ScratchFolder directory_;
     std::unique_ptr<Database> database_;
 };
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/server/database/temporary_directory.h"
+#include "tests/support/scratch_folder.h"
 
 namespace kt {
 namespace {
@@ -122,7 +122,7 @@ TEST(SearchFiles, TemporaryFilesShareTheBudgetAndGiveItBackWhenClosed) {
 // A connection opened through the layer reads its database file as any other, and what the
 // engine sorts past its cache lands in the layer's temporary files.
 TEST(SearchFiles, TheEngineSortsIntoTheLayersFiles) {
-    test::TemporaryDirectory directory;
+    vrn::testing::ScratchFolder directory;
     const std::string path = directory.file("sorted.db").string();
     sqlite3* writer = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &writer), SQLITE_OK);

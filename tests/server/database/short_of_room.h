@@ -9,7 +9,6 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,7 +45,8 @@ inline bool refusedForWantOfRoom(const Error& error, const std::filesystem::path
 }
 
 // Where a change runs short of room: in `folder`, `leave` leaves the catalogue at `catalogue`
-// `bytes` of room to grow, its journal included, until what it returns goes.
+// `bytes` of room to grow, its journal included, until what it returns goes; all of it within
+// the checks that `within` runs.
 struct Shortage {
     std::string label;
     std::filesystem::path folder;
@@ -56,6 +56,8 @@ struct Shortage {
     std::function<std::shared_ptr<void>(const std::filesystem::path& catalogue,
                                         std::uintmax_t bytes)>
         leave;
+    // Runs `checks` where the shortage can be made: nullopt, or why it cannot be made here.
+    std::function<std::optional<std::string>(const std::function<void()>& checks)> within;
 };
 
 // One try of a change to the catalogue at `catalogue`, short of room while what `shortOfRoom`
@@ -106,33 +108,21 @@ inline Judge asItWas(const std::filesystem::path& pristine, const std::string& o
 
 class ShortOfRoom : public CatalogueFixture {
 protected:
-    // A disk of kDiskBytes that fills up and a limit on the size of the process's files; empty,
-    // with the reason said, where neither can be made here.
-    std::vector<Shortage> shortages() {
-        std::vector<Shortage> made;
-        if (disk_.available()) {
-            made.push_back({"a full disk", disk_.folder(), false,
-                            [this](const std::filesystem::path&,
-                                   std::uintmax_t bytes) -> std::shared_ptr<void> {
-                                if (!disk_.leaveRoom(bytes)) {
-                                    ADD_FAILURE() << "the disk has not " << bytes << " bytes free";
-                                }
-                                return std::shared_ptr<void>(nullptr,
-                                                             [this](void*) { disk_.freeRoom(); });
-                            }});
-        } else {
-            std::cout << "No full disk: " << disk_.whyNot() << "\n";
+    // Runs `checks` with each shortage that can be made here: a full disk of kDiskBytes, in a
+    // child process that mounts it where no other process sees it, and a limit on the size of
+    // the process's files. Where one cannot be made, the test skips at the end saying why; what
+    // ran still counts.
+    void eachShortage(const std::function<void(const Shortage&)>& checks) {
+        std::string missing;
+        for (const Shortage& shortage : shortages()) {
+            SCOPED_TRACE(shortage.label);
+            if (const auto why = shortage.within([&] { checks(shortage); })) {
+                missing += "Nothing was tried with " + shortage.label + ": " + *why + ". ";
+            }
         }
-        if (vrn::testing::FileSizeLimit(kDiskBytes).inForce()) {
-            made.push_back({"a file-size limit", directory_.path(), true,
-                            [](const std::filesystem::path& catalogue, std::uintmax_t bytes) {
-                                return std::make_shared<vrn::testing::FileSizeLimit>(
-                                    std::filesystem::file_size(catalogue) + bytes);
-                            }});
-        } else {
-            std::cout << "No file-size limit: the system refuses one here.\n";
+        if (!missing.empty()) {
+            GTEST_SKIP() << missing;
         }
-        return made;
     }
 
     // Tries `attempt` once on the catalogue `pristine`, copied anew into the shortage's folder,
@@ -178,6 +168,38 @@ protected:
         }
         ADD_FAILURE() << "It never went through.";
         return refusals;
+    }
+
+private:
+    // A full disk of kDiskBytes and a limit on the size of the process's files.
+    std::vector<Shortage> shortages() {
+        const auto onDisk = [this](const std::function<void()>& checks) {
+            return disk_.check(checks);
+        };
+        const auto inThisProcess =
+            [](const std::function<void()>& checks) -> std::optional<std::string> {
+            if (!vrn::testing::FileSizeLimit(kDiskBytes).inForce()) {
+                return "the system refuses one here";
+            }
+            checks();
+            return std::nullopt;
+        };
+        return {
+            {"a full disk", disk_.folder(), false,
+             [this](const std::filesystem::path&, std::uintmax_t bytes) -> std::shared_ptr<void> {
+                 if (!disk_.leaveRoom(bytes)) {
+                     ADD_FAILURE() << "the disk has not " << bytes << " bytes free";
+                 }
+                 return std::shared_ptr<void>(nullptr, [this](void*) { disk_.freeRoom(); });
+             },
+             onDisk},
+            {"a file-size limit", directory_.path(), true,
+             [](const std::filesystem::path& catalogue, std::uintmax_t bytes) {
+                 return std::make_shared<vrn::testing::FileSizeLimit>(
+                     std::filesystem::file_size(catalogue) + bytes);
+             },
+             inThisProcess},
+        };
     }
 
     vrn::testing::SmallDisk disk_{kDiskBytes};

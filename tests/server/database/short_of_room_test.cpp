@@ -32,6 +32,7 @@
 #include "tests/server/database/legacy_catalogues.h"
 #include "tests/server/database/short_of_room.h"
 #include "tests/server/support/fixture_catalogue.h"
+#include "tests/server/support/workshop.h"
 #include "tests/support/file_size_limit.h"
 
 // Published changes, and a host's transaction around them, that run short of room: the refused
@@ -73,60 +74,40 @@ ObjRelations path(const std::vector<std::string>& uids) {
     return relations;
 }
 
-// The catalogue every published change below starts from.
+// The catalogue every published change below starts from: the workshop (workshop.h), with more.
 //
-// The activity "Plant" decomposes into the thing "Mixer" (slot 5, relation "to mixer"), the
-// activity "Oven" (slot 6, "to oven"), its own port "Feed" (slot 7, "to feed") and the
-// dependencies "Pipe" (slot 8, "to pipe") and "Hose" (slot 9, "to hose"). "Mixer" has the port
-// "Out" (slot 12), "Oven" the ports "Heat" (slot 15) and "Tap" (a consumer, slot 17, "to tap"),
-// "Pipe" the port "Valve" (a producer, slot 16, "to valve"). "Plant A" is a specialization of
-// "Plant" that inherited all of it. "Oven" manages "Pipe" in "Plant"; "Mixer" has the attribute
-// "Colour", its relation from "Plant" the attribute "Weight"; "Oven" is performed at the
-// resource "Kettle" ("oven at kettle"), which leads to the exception group "Alarm" by a
-// navigation relation.
+// "Plant" also decomposes into the dependency "Hose" (slot 9, relation "to hose"), which "Plant A"
+// inherited too; "Oven" has the port "Tap" (a consumer, slot 17, "to tap"), and "Valve" is a
+// producer. "Oven" manages "Pipe" in "Plant"; "Mixer" has the attribute "Colour", its relation
+// from "Plant" the attribute "Weight"; "Oven" is performed at the resource "Kettle" ("oven at
+// kettle"), which leads to the exception group "Alarm" by a navigation relation.
 //
 // The activity "Run" has its own bundle, the bundle "Fast" and the specialization "Sprint"; the
 // thing "Tool" has the specialization "Knife"; "Spare" and the activity "Burner" stand alone.
 // For the repairs of CleanDB, "Run" has an attribute that "Sprint" lacks, and "Kettle" a
 // relation to a deleted entity. (The first repair is the upgrade's, which makes its mark as the
 // catalogue opens.)
-struct Workshop {
-    std::int32_t plant = 0, plantA = 0, mixer = 0, oven = 0, feed = 0, pipe = 0, hose = 0, out = 0,
-                 heat = 0, tap = 0, valve = 0, kettle = 0, alarm = 0, run = 0, fast = 0, sprint = 0,
-                 tool = 0, knife = 0, spare = 0, burner = 0;
+struct StockedWorkshop : test::Workshop {
+    std::int32_t hose = 0, tap = 0, kettle = 0, alarm = 0, run = 0, fast = 0, sprint = 0, tool = 0,
+                 knife = 0, spare = 0, burner = 0;
 
-    static Workshop make() {
-        Workshop shop;
-        shop.makePlant();
+    static StockedWorkshop make() {
+        StockedWorkshop shop(test::Workshop::make());
+        shop.stockPlant();
         shop.makeTheRest();
         return shop;
     }
 
 private:
-    void makePlant() {
-        plant = make_.entity("Plant", EntityType::Activity);
-        plantA = make_.entity("Plant A", EntityType::Activity);
-        make_.specialize(plant, plantA, cache_specialization);
-        mixer = make_.entity("Mixer");
-        oven = make_.entity("Oven", EntityType::Activity);
-        feed = make_.entity("Feed", EntityType::Port);
-        pipe = make_.entity("Pipe", EntityType::Dependency);
+    explicit StockedWorkshop(const test::Workshop& workshop) : test::Workshop(workshop) {}
+
+    void stockPlant() {
         hose = make_.entity("Hose", EntityType::Dependency);
-        out = make_.entity("Out", EntityType::Port);
-        heat = make_.entity("Heat", EntityType::Port);
         tap = make_.entity("Tap", EntityType::Port);
         loadedWorker(tap).AddNewAttribute("PortType", 2, std::string("Consumer"));
-        valve = make_.entity("Valve", EntityType::Port);
         loadedWorker(valve).AddNewAttribute("PortType", 2, std::string("Producer"));
-        decompose(mixer, out, 12, "to out");
-        decompose(oven, heat, 15, "to heat");
-        decompose(oven, tap, 17, "to tap");
-        decompose(pipe, valve, 16, "to valve");
-        decompose(plant, mixer, 5, "to mixer");
-        decompose(plant, oven, 6, "to oven");
-        decompose(plant, feed, 7, "to feed");
-        decompose(plant, pipe, 8, "to pipe");
-        decompose(plant, hose, 9, "to hose");
+        test::Decompose(oven, tap, 17, "to tap");
+        test::Decompose(plant, hose, 9, "to hose");
         ChangeArray changes;
         bool changed = false;
         entity(pipe)->AddItemToAttrCol("kt_ManagingEntities", entity(oven), path({"to pipe"}),
@@ -161,17 +142,12 @@ private:
         repairs.commit();
     }
 
-    static void decompose(std::int32_t parent, std::int32_t child, std::int32_t slot,
-                          const std::string& uid) {
-        loadedWorker(parent).AddDecomposition(loadedWorker(child), slot, 0, uid, "");
-    }
-
     test::FixtureCatalogue make_;
 };
 
 struct Change {
     std::string label;
-    std::function<void(const Workshop&)> run;
+    std::function<void(const StockedWorkshop&)> run;
     // The change's own word for a failure of some of its steps, which the host then reads
     // instead of the library's refusal.
     std::string refusal{};
@@ -185,7 +161,7 @@ struct ContextResults {
 
 // The published changes of KTDB and Entity, each once on the workshop.
 std::vector<Change> catalogueAndEntityChanges() {
-    using W = const Workshop&;
+    using W = const StockedWorkshop&;
     const auto context = std::make_shared<ContextResults>();
     const auto clean = [](std::int16_t operation) {
         return [operation](W) {
@@ -315,7 +291,7 @@ std::vector<Change> catalogueAndEntityChanges() {
 // The published changes of attributes, relations and relation attributes, each once on the
 // workshop.
 std::vector<Change> attributeAndRelationChanges() {
-    using W = const Workshop&;
+    using W = const StockedWorkshop&;
     const auto colour = [](W w) { return entity(w.mixer)->GetAttribute("Colour"); };
     const auto weight = [](W) { return GetRelationByUID("to mixer")->GetAttribute("Weight"); };
     const auto toMixer = [](W) { return GetRelationByUID("to mixer"); };
@@ -354,14 +330,10 @@ std::vector<Change> attributeAndRelationChanges() {
 // or for the catalogue's growth at every point where it writes.
 TEST_F(ShortOfRoom, EveryPublishedChangeLeavesTheFileAsItWas) {
     constexpr std::uintmax_t kSmallPage = 512;
-    const std::vector<Shortage> all = shortages();
-    if (all.empty()) {
-        GTEST_SKIP() << "Neither a full disk nor a file-size limit can be made here.";
-    }
     const fs::path pristine = directory_.file("workshop.db");
     CreateCatalogue(pristine);
     KTDB().OpenDB(pristine.string());
-    const Workshop shop = Workshop::make();
+    const StockedWorkshop shop = StockedWorkshop::make();
     KTDB().CloseDB();
     // Small pages fill soon: most changes of it need a new page at the file's end, which a limit
     // on the size of files stops.
@@ -370,9 +342,9 @@ TEST_F(ShortOfRoom, EveryPublishedChangeLeavesTheFileAsItWas) {
     test::runSql(smallPages, "PRAGMA page_size = " + std::to_string(kSmallPage) + "; VACUUM");
     std::vector<Change> changes = catalogueAndEntityChanges();
     std::ranges::move(attributeAndRelationChanges(), std::back_inserter(changes));
-    for (const Change& change : changes) {
-        for (const Shortage& shortage : all) {
-            SCOPED_TRACE(change.label + " on " + shortage.label);
+    eachShortage([&](const Shortage& shortage) {
+        for (const Change& change : changes) {
+            SCOPED_TRACE(change.label);
             const fs::path& start = shortage.growthOnly ? smallPages : pristine;
             const int refusals =
                 refuseUntilThereIsRoom(shortage, start, shortage.growthOnly ? kSmallPage : kPage,
@@ -383,7 +355,7 @@ TEST_F(ShortOfRoom, EveryPublishedChangeLeavesTheFileAsItWas) {
                 EXPECT_GT(refusals, 0);
             }
         }
-    }
+    });
 }
 
 // A host's own transaction around many changes: when one of them runs short of room, the
@@ -393,16 +365,11 @@ TEST_F(ShortOfRoom, EveryPublishedChangeLeavesTheFileAsItWas) {
 // it until the host's transaction ends is refused the same way.
 TEST_F(ShortOfRoom, AHostTransactionEndsWholeOrNotAtAll) {
     constexpr int kVariants = 300;
-    const std::vector<Shortage> all = shortages();
-    if (all.empty()) {
-        GTEST_SKIP() << "Neither a full disk nor a file-size limit can be made here.";
-    }
     const fs::path pristine = newCatalogue("parts.db");
     KTDB().OpenDB(pristine.string());
     const std::int32_t part = test::FixtureCatalogue().entity("Part");
     KTDB().CloseDB();
-    for (const Shortage& shortage : all) {
-        SCOPED_TRACE(shortage.label);
+    eachShortage([&](const Shortage& shortage) {
         int made = 0;
         std::optional<Error> later;
         const Attempt specializeMany = [&](const fs::path& catalogue,
@@ -473,7 +440,7 @@ TEST_F(ShortOfRoom, AHostTransactionEndsWholeOrNotAtAll) {
         EXPECT_GT(
             refuseUntilThereIsRoom(shortage, pristine, 4 * kPage, specializeMany, wholeOrNothing),
             0);
-    }
+    });
 }
 
 // A limit on the size of files below the catalogue's end: a change writes its first pages into

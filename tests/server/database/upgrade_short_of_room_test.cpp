@@ -7,7 +7,6 @@
 #include <optional>
 #include <regex>
 #include <string>
-#include <vector>
 
 #include "server/catalogue/ktdb.h"
 #include "server/database/database.h"
@@ -99,10 +98,6 @@ protected:
 
 // Each step of the upgrade in turn runs short, its changed pages moved into the file early.
 TEST_F(UpgradeShortOfRoom, EveryStepLeavesAFileThatOpensElsewhere) {
-    const std::vector<Shortage> all = shortages();
-    if (all.empty()) {
-        GTEST_SKIP() << "Neither a full disk nor a file-size limit can be made here.";
-    }
     const fs::path old = directory_.file("old.db");
     test::writeOldestCatalogueWithContent(old);
     const Attempt upgrade = [](const fs::path& catalogue,
@@ -115,20 +110,15 @@ TEST_F(UpgradeShortOfRoom, EveryStepLeavesAFileThatOpensElsewhere) {
         UpgradeCatalogue(*database, UpgradeLog::silent(), checkOnly, description);
     };
     const Judge judge = opensElsewhere(upgradedWithRoom(old));
-    for (const Shortage& shortage : all) {
-        SCOPED_TRACE(shortage.label);
+    eachShortage([&](const Shortage& shortage) {
         EXPECT_GT(refuseUntilThereIsRoom(shortage, old, 2 * kPage, upgrade, judge), 0);
-    }
+    });
 }
 
 // An old catalogue of 0.8 MB opened on a disk of 2 MB: the upgrade in OpenDB, with the pages the
 // engine keeps in memory as ever.
 TEST_F(UpgradeShortOfRoom, OpeningALargeOldCatalogueOnASmallDiskLeavesAFileThatOpensElsewhere) {
     constexpr std::uintmax_t kSmallDisk = 2 * 1024 * 1024;
-    const std::vector<Shortage> all = shortages();
-    if (all.empty()) {
-        GTEST_SKIP() << "Neither a full disk nor a file-size limit can be made here.";
-    }
     const fs::path old = directory_.file("old.db");
     writeLargeOldCatalogue(old);
     const Attempt open = [](const fs::path& catalogue,
@@ -138,13 +128,12 @@ TEST_F(UpgradeShortOfRoom, OpeningALargeOldCatalogueOnASmallDiskLeavesAFileThatO
     };
     // Its upgrade takes a second: that it opens is enough here.
     const Judge judge = opensElsewhere(std::nullopt);
-    for (const Shortage& shortage : all) {
-        SCOPED_TRACE(shortage.label);
+    eachShortage([&](const Shortage& shortage) {
         const std::optional<std::string> wrong =
             tryWithRoom(shortage, old, kSmallDisk - fs::file_size(old), open, judge);
         ASSERT_TRUE(wrong.has_value()) << "The upgrade went through.";
         EXPECT_EQ(*wrong, "");
-    }
+    });
 }
 
 }  // namespace

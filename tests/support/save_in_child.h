@@ -1,8 +1,6 @@
 #pragma once
 
-#include <grp.h>
 #include <gtest/gtest.h>
-#include <sys/types.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -13,18 +11,16 @@
 #include <string>
 #include <string_view>
 #include <system_error>
-#include <vector>
 
 #include "model/file/safe_save_file.h"
 #include "tests/support/child_process.h"
+#include "tests/support/other_users.h"
 
 // Saves made in a child process: as another user, or with the process set up otherwise, and
 // with a limit on how long they may take.
 
 namespace vrn::testing {
 
-// The user the other user's side of a test runs as.
-inline constexpr uid_t kNobody = 65534;
 // A child that takes longer than this is taken to wait for good.
 inline constexpr std::chrono::seconds kChildTime{10};
 
@@ -45,17 +41,6 @@ inline std::string SaveBytes(const std::filesystem::path& target, const std::str
     } catch (const std::system_error& error) {
         return std::to_string(error.code().value()) + " " + error.what();
     }
-}
-
-// Makes this process `user`, of the group `group` and of the other `groups`.
-inline bool BecomeUser(uid_t user, gid_t group, const std::vector<gid_t>& groups) {
-    return ::setgroups(groups.size(), groups.data()) == 0 && ::setgid(group) == 0 &&
-           ::setuid(user) == 0;
-}
-
-// Makes this process `user`, of the group of the same number and of the other `groups`.
-inline bool BecomeUser(uid_t user, const std::vector<gid_t>& groups = {}) {
-    return BecomeUser(user, static_cast<gid_t>(user), groups);
 }
 
 // The line a child running under InChild says where it stops (StopHere).
