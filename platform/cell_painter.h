@@ -13,7 +13,8 @@ namespace vrn {
 
 // How a cell's text is drawn in the room it has: wrapped at word breaks at the cell's size;
 // when that does not fit, a point or two smaller; when even that does not fit, as many whole
-// lines as there is room for, the last one ending in "…". Nothing is ever cut mid-line.
+// lines as there is room for, the last one ending in "…". Nothing is ever cut mid-line. Of a
+// long text only the start that can show is measured, and it shows as the whole text would.
 struct CellTextFit {
     QFont font;     // the font it is drawn in
     QString shown;  // the text as drawn; its lines are separated by '\n' when elided

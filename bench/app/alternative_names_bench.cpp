@@ -1,9 +1,14 @@
 // Alternatives with long names in the program: choosing an alternative, activating its matrix
-// window and opening its file, each timed beside the same with short names (the floor) in the
-// same run. Goal: with 20 alternatives named with 50,000 characters each, every one at most 1.2
-// times the floor. The figures are the counters: the medians of the CPU time (`long_ms`,
-// `short_ms`) and their ratio (`x_short`); the time column also covers making both programs.
+// window, opening its file and painting its window, each timed beside the same with short names
+// (the floor) in the same run. With 20 alternatives named with 50,000 characters each, the goals
+// are: on the large matrix (about 75,000 interactions), choosing, activating and opening at most
+// 1.2 times the floor; on the small one (about 100 interactions), where the name shown on the
+// target axis is most of what a paint draws, a paint of the window and choosing at most 1.5
+// times. The large matrix's interactions would hide what the name costs a paint. The figures are
+// the counters: the medians of the CPU time (`long_ms`, `short_ms`) and their ratio (`x_short`);
+// the time column also covers making both programs.
 #include "app/matrixwin/frm_matrix.h"
+#include "app/matrixwin/matrix_canvas.h"
 #include "app/matrixwin/vrn_main.h"
 #include "app/shell/frm_main.h"
 #include "bench/support/cpu_time.h"
@@ -17,8 +22,10 @@
 #include "tests/support/scratch_folder.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPainter>
 
 #include <benchmark/benchmark.h>
 
@@ -33,16 +40,23 @@ namespace {
 constexpr int kAlternatives = 20;
 constexpr std::size_t kLongName = 50000;
 
-// A matrix of 50 existing practices in 10 groups and 20 alternatives of as many (about 75,000
-// interactions), whose alternatives are named with `length` characters each, or shortly
-// ("Alternative 7") with none, written to `path`.
-void writeAlternativesFile(const std::filesystem::path& path, std::size_t length) {
+// The large matrix: 50 existing practices in 10 groups and 20 alternatives of as many (75,725
+// interactions). The small one: 2 existing practices and 20 alternatives of 2 (101).
+LargeDocumentShape matrixShape(bool small) {
     LargeDocumentShape shape;
-    shape.existingGroups = 10;
-    shape.existingPracticesPerGroup = 5;
+    shape.existingGroups = small ? 1 : 10;
+    shape.existingPracticesPerGroup = small ? 2 : 5;
     shape.alternatives = kAlternatives;
-    shape.alternativeGroups = 10;
-    shape.alternativePracticesPerGroup = 5;
+    shape.alternativeGroups = small ? 1 : 10;
+    shape.alternativePracticesPerGroup = small ? 2 : 5;
+    return shape;
+}
+
+// A matrix of `shape` whose alternatives are named with `length` characters each, or shortly
+// ("Alternative 7") with none, written to `path` with a window of 960 by 720 pixels, so that the
+// program shows and paints it.
+void writeAlternativesFile(const std::filesystem::path& path, const LargeDocumentShape& shape,
+                           std::size_t length) {
     const LargeDocument built = BuildLargeDocument(shape);
     VRN_Matrix& document = *built.matrix;
     for (int i = 1; i <= kAlternatives; ++i) {
@@ -55,14 +69,16 @@ void writeAlternativesFile(const std::filesystem::path& path, std::size_t length
         }
         document.alternative(i)->Name = name;
     }
+    built.window->setWidth(14400);
+    built.window->setHeight(10800);
     std::int16_t file = 0;
     document.OpenFile(path.string(), file, "Output");
     document.Save(file, false);
     document.CloseFile(file);
 }
 
-// The program's main window with the file of `length`-character names open beside the empty
-// document it starts with.
+// The program's main window with the file of `length`-character names, of the small or the large
+// matrix, open beside the empty document it starts with.
 struct ProgramWithFile {
     MemorySettingsStore settings;
     ScriptedPrompt prompt;
@@ -74,11 +90,11 @@ struct ProgramWithFile {
     QMdiSubWindow* empty = nullptr;
     QMdiSubWindow* opened = nullptr;
 
-    explicit ProgramWithFile(std::size_t length)
+    ProgramWithFile(std::size_t length, bool small)
         : folder("vrn-alternative-names-" + std::to_string(length),
                  testing::ScratchFolder::Lookers::OwnerAlone),
           path(QString::fromStdString((folder.path() / "alternatives.vrn").string())) {
-        writeAlternativesFile(folder.path() / "alternatives.vrn", length);
+        writeAlternativesFile(folder.path() / "alternatives.vrn", matrixShape(small), length);
         state.Standalone = true;
         state.Main_Window = &main;
         main.resize(1920, 1080);
@@ -104,7 +120,8 @@ struct ProgramWithFile {
 
 // Times `timed` (which does its own preparation and returns the CPU seconds of what it times)
 // `repetitions` times on the program with short names and as often on the one with long names,
-// in turns of a few, and reports the medians and their ratio. Only the program being timed is
+// of the small matrix when `state.range(0)` says so, in turns of a few, and reports the medians
+// and their ratio. Only the program being timed is
 // shown: two main windows shown at once take the focus from each other, and each would pay for
 // the other's activation. The turns spread other work on the machine over both.
 template <class Timed>
@@ -113,8 +130,9 @@ void compareNames(benchmark::State& state, int repetitions, Timed&& timed) {
     CpuTimes shortTimes;
     CpuTimes longTimes;
     for (auto _ : state) {
-        ProgramWithFile shortNames(0);
-        ProgramWithFile longNames(kLongName);
+        const bool small = state.range(0) != 0;
+        ProgramWithFile shortNames(0, small);
+        ProgramWithFile longNames(kLongName, small);
         for (int done = 0; done < repetitions; done += kTurn) {
             for (auto [program, times] :
                  {std::pair{&shortNames, &shortTimes}, std::pair{&longNames, &longTimes}}) {
@@ -135,6 +153,14 @@ void compareNames(benchmark::State& state, int repetitions, Timed&& timed) {
 
 constexpr int kRepetitions = 40;
 
+// Registers a benchmark, run once (it times its own repetitions), on the large matrix (0), the
+// small one (1), or both.
+template <int... kSmall>
+void onMatrices(benchmark::internal::Benchmark* timed) {
+    timed->ArgName("small")->Unit(benchmark::kMillisecond)->Iterations(1);
+    (timed->Arg(kSmall), ...);
+}
+
 // Alternatives > an alternative: the window shows it and lists the alternatives anew.
 void ChooseAlternative(benchmark::State& state) {
     offscreenApplication();
@@ -145,7 +171,7 @@ void ChooseAlternative(benchmark::State& state) {
         });
     });
 }
-BENCHMARK(ChooseAlternative)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ChooseAlternative)->Apply(onMatrices<0, 1>);
 
 // The file's window made active again after the empty document was.
 void ActivateMatrixWindow(benchmark::State& state) {
@@ -159,7 +185,7 @@ void ActivateMatrixWindow(benchmark::State& state) {
         });
     });
 }
-BENCHMARK(ActivateMatrixWindow)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ActivateMatrixWindow)->Apply(onMatrices<0>);
 
 // File > Open of the file, its window closed again between the repetitions.
 void OpenAlternativesFile(benchmark::State& state) {
@@ -169,7 +195,22 @@ void OpenAlternativesFile(benchmark::State& state) {
         return CpuSecondsOf([&] { program.open(); });
     });
 }
-BENCHMARK(OpenAlternativesFile)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(OpenAlternativesFile)->Apply(onMatrices<0>);
+
+// A paint of the whole canvas of the window, as a redraw or an uncovered window paints it: its
+// cells, the name of the alternative shown on the target axis among them.
+void PaintMatrixWindow(benchmark::State& state) {
+    offscreenApplication();
+    compareNames(state, kRepetitions, [](ProgramWithFile& program, int) {
+        MatrixCanvas& canvas = program.main.activeMatrixWindow()->canvas();
+        QImage picture(canvas.size(), QImage::Format_ARGB32_Premultiplied);
+        return CpuSecondsOf([&] {
+            QPainter painter(&picture);
+            canvas.render(&painter);
+        });
+    });
+}
+BENCHMARK(PaintMatrixWindow)->Apply(onMatrices<1>);
 
 }  // namespace
 }  // namespace vrn::bench
