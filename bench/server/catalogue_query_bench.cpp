@@ -340,7 +340,8 @@ public:
     PlainSearcher(const PlainSearcher&) = delete;
     PlainSearcher& operator=(const PlainSearcher&) = delete;
 
-    bool search(const std::string& sql) {
+    // Out of line, so that a profiler counts it apart (valgrind --toggle-collect).
+    [[gnu::noinline]] bool search(const std::string& sql) {
         sqlite3_stmt* statement = nullptr;
         sqlite3_prepare_v2(connection_, sql.c_str(), -1, &statement, nullptr);
         std::size_t columns = 0;
