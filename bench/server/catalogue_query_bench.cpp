@@ -10,13 +10,13 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/support/clock_times.h"
 #include "bench/support/peak_memory.h"
 #include "bench/support/scratch_database_path.h"
 #include "server/catalogue/ktdb.h"
@@ -359,49 +359,25 @@ private:
     sqlite3* connection_ = nullptr;
 };
 
-// Timings of a benchmark's work on the clock, in microseconds, and their median.
-class ClockTimes {
-public:
-    template <typename Work>
-    auto time(Work&& work) {
-        const auto start = std::chrono::steady_clock::now();
-        auto result = work();
-        times_.push_back(
-            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
-                .count());
-        return result;
-    }
-    double median() {
-        if (times_.empty()) {
-            return 0;
-        }
-        const auto middle = times_.begin() + static_cast<std::ptrdiff_t>(times_.size() / 2);
-        std::ranges::nth_element(times_, middle);
-        return *middle;
-    }
-
-private:
-    std::vector<double> times_;
-};
-
 void SearchOfOneRow(benchmark::State& state) {
     kt::Database& database = LargeCatalogue::shared().database();
     const kt::ReadRules rules{"Entity", kt::Database::kDefaultHostQueryTimeLimit};
     PlainSearcher plain;
     const JournalAsAsked journal(state);
-    ClockTimes searches;
-    ClockTimes floors;
+    vrn::bench::ClockTimes searches;
+    vrn::bench::ClockTimes floors;
     runLookups(state, [&](int i) {
         const std::string sql = searchOfRow(i + 1);
-        const bool found =
-            searches.time([&] { return !database.confinedSnapshot(sql, rules).eof(); });
-        if (!found || !floors.time([&] { return plain.search(sql); })) {
+        bool found = false;
+        searches.Time([&] { found = !database.confinedSnapshot(sql, rules).eof(); });
+        floors.Time([&] { found = plain.search(sql) && found; });
+        if (!found) {
             state.SkipWithError("not found");
         }
     });
-    state.counters["search_us"] = searches.median();
-    state.counters["floor_us"] = floors.median();
-    state.counters["x_floor"] = searches.median() / floors.median();
+    state.counters["search_us"] = searches.Median() * 1e6;
+    state.counters["floor_us"] = floors.Median() * 1e6;
+    state.counters["x_floor"] = searches.Median() / floors.Median();
 }
 
 void CheckOfThePathAlone(benchmark::State& state) {
