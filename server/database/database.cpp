@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <new>
 #include <stdexcept>
 
 #include "server/database/catalogue_file.h"
@@ -9,6 +10,7 @@
 #include "server/database/errors.h"
 #include "server/database/exclusive_file.h"
 #include "server/database/field.h"
+#include "server/database/key_allocation.h"
 #include "server/database/transaction.h"
 
 namespace kt {
@@ -107,6 +109,13 @@ Database::Database(std::filesystem::path path, int flags, std::chrono::milliseco
     journalGuard_.guard(file_);
     sqlite3_progress_handler(connection_.get(), kInstructionsBetweenFileChecks,
                              &Database::checkFileDuringStatement, this);
+    // Only the library's own SQL calls it, never the schema's triggers or views.
+    if (const int code = sqlite3_create_function_v2(
+            connection_.get(), "kt_new_key", 1, SQLITE_UTF8 | SQLITE_DIRECTONLY, this,
+            &Database::takeNewKey, nullptr, nullptr, nullptr);
+        code != SQLITE_OK) {
+        throw DatabaseError(code, cannotDo("open", path_) + sqlite3_errstr(code));
+    }
 }
 
 Database::~Database() = default;
@@ -400,6 +409,41 @@ DatabaseError Database::failedChange(const DatabaseError& error) {
         transactionFailed_ = refusal;
     }
     return refusal;
+}
+
+void Database::requireWriteTransaction() const {
+    if (!inWriteTransaction()) {
+        throw std::logic_error("A key is taken only inside a writing transaction.");
+    }
+}
+
+void Database::takeNewKey(sqlite3_context* context, int /*count*/, sqlite3_value** arguments) {
+    NewKey& taken = static_cast<Database*>(sqlite3_user_data(context))->newKey_;
+    sqlite3_value* maximum = arguments[0];
+    try {
+        Value value;
+        switch (sqlite3_value_type(maximum)) {
+            case SQLITE_NULL:
+                break;
+            case SQLITE_INTEGER:
+                value = static_cast<std::int64_t>(sqlite3_value_int64(maximum));
+                break;
+            case SQLITE_FLOAT:
+                value = sqlite3_value_double(maximum);
+                break;
+            default:
+                value = std::string(reinterpret_cast<const char*>(sqlite3_value_text(maximum)),
+                                    static_cast<std::size_t>(sqlite3_value_bytes(maximum)));
+                break;
+        }
+        taken.key = keyAfter(value);
+        sqlite3_result_int64(context, *taken.key);
+    } catch (const Error& refusal) {
+        taken.refusal = refusal;
+        sqlite3_result_error(context, refusal.what(), -1);
+    } catch (const std::bad_alloc&) {
+        sqlite3_result_error_nomem(context);
+    }
 }
 
 void Database::runToEnd(Statement& statement) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -18,6 +19,8 @@
 #include "server/database/value.h"
 
 struct sqlite3;
+struct sqlite3_context;
+struct sqlite3_value;
 
 namespace kt {
 
@@ -106,6 +109,16 @@ public:
     template <typename... Args>
     std::optional<Value> scalar(std::string_view sql, const Args&... args);
 
+    // Runs one INSERT whose row takes a new key in the statement itself, and returns that key:
+    // the key column's value is kt_new_key((SELECT MAX(column) FROM table)), which gives
+    // keyAfter that maximum (the largest value plus one, deleted rows included; 0 in an empty
+    // table). One statement both takes the key and uses it where NextKey and an INSERT would be
+    // two. Past the largest long the statement fails with Overflow and inserts nothing. Like
+    // NextKey, it runs only inside a writing Transaction, and throws std::logic_error outside
+    // one.
+    template <typename... Args>
+    std::int32_t insertUnderNewKey(std::string_view sql, const Args&... args);
+
     // Rows changed by the last INSERT, UPDATE or DELETE.
     int changes() const;
 
@@ -185,6 +198,10 @@ private:
     std::string damageFound();
     static void runToEnd(Statement& statement);
     static std::optional<Value> firstValue(Statement& statement);
+    // kt_new_key(maximum): keyAfter(maximum), kept in newKey_; fails the statement where
+    // keyAfter refuses, keeping why.
+    static void takeNewKey(sqlite3_context* context, int count, sqlite3_value** arguments);
+    void requireWriteTransaction() const;
 
     struct Closer {
         void operator()(sqlite3* connection) const;
@@ -214,6 +231,12 @@ private:
     // outermost transaction ends: the refusal that every statement after it repeats.
     std::optional<DatabaseError> transactionFailed_;
     Clock::time_point lastFileCheck_;
+    // What kt_new_key gave, or why it refused, in the statement that insertUnderNewKey runs.
+    struct NewKey {
+        std::optional<std::int32_t> key;
+        std::optional<Error> refusal;
+    };
+    NewKey newKey_;
     std::chrono::milliseconds hostQueryTimeLimit_ = kDefaultHostQueryTimeLimit;
     BeforeFileCheck beforeFileCheck_;
 };
@@ -238,6 +261,24 @@ void Database::execute(std::string_view sql, const Args&... args) {
         statement.bindAll(args...);
         runToEnd(statement);
     });
+}
+
+template <typename... Args>
+std::int32_t Database::insertUnderNewKey(std::string_view sql, const Args&... args) {
+    requireWriteTransaction();
+    newKey_ = {};
+    try {
+        execute(sql, args...);
+    } catch (const DatabaseError&) {
+        if (newKey_.refusal) {
+            throw Error(*newKey_.refusal);
+        }
+        throw;
+    }
+    if (!newKey_.key) {
+        throw std::logic_error("The INSERT took no key from kt_new_key.");
+    }
+    return *newKey_.key;
 }
 
 template <typename... Args>
