@@ -7,8 +7,7 @@
 
 namespace kt {
 
-QueryWatchdog::QueryWatchdog(sqlite3* connection)
-    : connection_(connection), thread_([this](std::stop_token stop) { watch(stop); }) {}
+QueryWatchdog::QueryWatchdog(sqlite3* connection) : connection_(connection) {}
 
 // The thread's own end (thread_ requests it and joins) wakes it through the stop token.
 QueryWatchdog::~QueryWatchdog() = default;
@@ -26,6 +25,10 @@ void QueryWatchdog::begin(Clock::time_point deadline) {
     std::lock_guard lock(mutex_);
     if (deadline_) {
         throw std::logic_error("A connection's statements are watched one at a time.");
+    }
+    if (!thread_.joinable()) {
+        // It waits for the lock held here, and then finds this watch.
+        thread_ = std::jthread([this](std::stop_token stop) { watch(stop); });
     }
     deadline_ = deadline;
     ++watches_;

@@ -13,11 +13,11 @@ struct sqlite3;
 namespace kt {
 
 // Ends the statement running on a connection at a deadline, even inside one long step. One
-// thread of its own, started with the watchdog and ended with it, sleeps until the deadline of
-// the watch in force and interrupts the connection then, unless that watch ended first; between
-// watches it sleeps until the next one begins. A search starts no thread of its own. The
-// connection must outlive the watchdog, and must run nothing but the watched statement while a
-// watch is in force.
+// thread of its own, started with the first watch and ended with the watchdog, sleeps until the
+// deadline of the watch in force and interrupts the connection then, unless that watch ended
+// first; between watches it sleeps until the next one begins. A watch starts no thread of its
+// own, and a connection never watched has none. The connection must outlive the watchdog, and
+// must run nothing but the watched statement while a watch is in force.
 class QueryWatchdog {
 public:
     using Clock = std::chrono::steady_clock;
@@ -61,7 +61,7 @@ private:
     std::optional<Clock::time_point> deadline_;
     std::uint64_t watches_ = 0;
     Clock::time_point sleepsUntil_ = Clock::time_point::min();
-    std::jthread thread_;  // last: it starts once everything it uses is there
+    std::jthread thread_;  // last: it ends before everything it uses goes
 };
 
 }  // namespace kt
