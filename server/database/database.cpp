@@ -164,7 +164,7 @@ std::unique_ptr<Database> Database::open(const std::filesystem::path& givenPath,
 
 std::string Database::damageFound() {
     // The read lock keeps other programs from changing the file while it is measured.
-    Transaction reading(*this, Transaction::Mode::Read);
+    LibraryTransaction reading(*this, Transaction::Mode::Read);
     scalar("SELECT COUNT(*) FROM sqlite_schema");
     const auto pageSize = std::get<std::int64_t>(*scalar("PRAGMA page_size"));
     const auto pageCount = std::get<std::int64_t>(*scalar("PRAGMA page_count"));
@@ -284,10 +284,11 @@ void Database::searchPastHotJournal(const std::function<void()>& search,
     }
 }
 
-std::string Database::beginTransaction(bool write) {
+std::string Database::beginTransaction(bool write, bool host) {
     if (transactionDepth_ == 0) {
         execute(write ? "BEGIN IMMEDIATE" : "BEGIN DEFERRED");
         writeTransaction_ = write;
+        hostTransaction_ = host;
         ++transactionDepth_;
         return {};
     }
@@ -303,6 +304,7 @@ std::string Database::beginTransaction(bool write) {
 void Database::endTransaction() noexcept {
     if (--transactionDepth_ == 0) {
         writeTransaction_ = false;
+        hostTransaction_ = false;
         // The next operation checks the file afresh.
         fileLost_ = false;
         transactionFailed_.reset();
@@ -392,7 +394,7 @@ DatabaseError Database::failedChange(const DatabaseError& error) {
     if (sqlite3_get_autocommit(connection) == 0) {
         // The engine undid the failed statement alone: the transaction goes on, and its guards
         // undo the rest.
-        return changeFailed(path_, error, systemError, true);
+        return changeFailed(path_, error, systemError, Undone::Change, true);
     }
     // The engine ended the whole transaction. Where it could not undo it at once (a write failed
     // while changed pages were being moved out of memory into the file), it leaves that to the
@@ -404,7 +406,11 @@ DatabaseError Database::failedChange(const DatabaseError& error) {
     // Where the guard kept that read from the journal, another file stands at the path now: the
     // refusal is this one, not a later statement's.
     journalGuard_.refusedJournal();
-    DatabaseError refusal = changeFailed(path_, error, systemError, putBack);
+    // A host's transaction took with it what the calls before this one made, each reported
+    // done; the library's own is this change.
+    DatabaseError refusal =
+        changeFailed(path_, error, systemError,
+                     hostTransaction_ ? Undone::Transaction : Undone::Change, putBack);
     if (inTransaction()) {
         transactionFailed_ = refusal;
     }

@@ -55,8 +55,9 @@ namespace kt {
 // (changeFailed). By then the file is as it was, whole on its own with no journal beside it,
 // unless the transaction goes on (the engine undid only the failed statement) or the undoing
 // itself failed, which the refusal then says. Where the engine undid the whole transaction, every
-// statement after it fails the same way until the outermost transaction ends. The refusals are
-// in catalogue_refusals.h.
+// statement after it fails the same way until the outermost transaction ends; where that is a
+// host's transaction (Transaction), the refusal says that every change since it began was
+// undone, the calls before this one included. The refusals are in catalogue_refusals.h.
 class Database {
 public:
     // How long a host's query may run unless told otherwise. A search holds the file's read
@@ -159,8 +160,9 @@ private:
     // Connects to the file at `path`, absolute, with the engine's open `flags`.
     Database(std::filesystem::path path, int flags, std::chrono::milliseconds busyWait);
     // Begins a transaction, writing or only reading, or a savepoint inside the one open; returns
-    // the savepoint's name, empty for the outermost.
-    std::string beginTransaction(bool write);
+    // the savepoint's name, empty for the outermost. `host` when a host begins it, around calls
+    // of the library.
+    std::string beginTransaction(bool write, bool host);
     // After the transaction or savepoint begun last was committed or rolled back.
     void endTransaction() noexcept;
     // Runs `body` on the cached statement for `sql`, with the checks and refusals every
@@ -225,6 +227,8 @@ private:
         statements_;
     int transactionDepth_ = 0;
     bool writeTransaction_ = false;
+    // Whether the outermost transaction is a host's.
+    bool hostTransaction_ = false;
     // Set once a write found the file gone, until the outermost transaction ends.
     bool fileLost_ = false;
     // Set once the engine undid the whole transaction after a failure of the system's, until the
