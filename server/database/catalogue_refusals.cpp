@@ -118,8 +118,8 @@ bool fileFailure(const Error& error) {
     return code == SQLITE_FULL || code == SQLITE_IOERR;
 }
 
-DatabaseError changeFailed(const std::filesystem::path& path, const Error& error, int systemError,
-                           Undone undone, bool putBack) {
+DatabaseError fileFailureRefusal(const std::filesystem::path& path, const Error& error,
+                                 int systemError, Undone undone, bool putBack) {
     const bool reading =
         error.number() == SQLITE_IOERR_READ || error.number() == SQLITE_IOERR_SHORT_READ;
     // The engine keeps no error of the system's for a full disk, which it cannot tell from a

@@ -88,7 +88,7 @@ enum class Undone { Change, Transaction };
 // later call in it is refused the same way until it ends. Unless `putBack`, the file could not
 // be put back as it was: it is whole only with the journal beside it, so it must be opened
 // again where it is before it is copied or moved. The number stays the engine's.
-DatabaseError changeFailed(const std::filesystem::path& path, const Error& error, int systemError,
-                           Undone undone, bool putBack);
+DatabaseError fileFailureRefusal(const std::filesystem::path& path, const Error& error,
+                                 int systemError, Undone undone, bool putBack);
 
 }  // namespace kt

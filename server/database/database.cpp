@@ -307,7 +307,7 @@ void Database::endTransaction() noexcept {
         hostTransaction_ = false;
         // The next operation checks the file afresh.
         fileLost_ = false;
-        transactionFailed_.reset();
+        transactionRefusal_.reset();
     }
 }
 
@@ -322,8 +322,8 @@ void Database::checkFileBeforeStatement(Access access, Clock::time_point now) {
     if (fileLost_) {
         throw CatalogueMoved(path_);
     }
-    if (transactionFailed_) {
-        throw *transactionFailed_;
+    if (transactionRefusal_) {
+        throw *transactionRefusal_;
     }
     if (inWriteTransaction() && !fileAtPath(FileCheck::BeforeStatement, now)) {
         abandonWrite();
@@ -367,7 +367,7 @@ void Database::raiseRefusal(const DatabaseError& error, Access access, Clock::ti
     // A refusal already made stands: a statement of the library's own run while a search
     // hands over its rows, or one after the transaction was lost.
     if (access == Access::Undo || dynamic_cast<const CatalogueInUse*>(&error) != nullptr ||
-        dynamic_cast<const CatalogueMoved*>(&error) != nullptr || transactionFailed_) {
+        dynamic_cast<const CatalogueMoved*>(&error) != nullptr || transactionRefusal_) {
         return;
     }
     // The engine refuses a journal for a file that has moved; a check interrupted the statement.
@@ -376,25 +376,25 @@ void Database::raiseRefusal(const DatabaseError& error, Access access, Clock::ti
     }
     const bool change = access == Access::Change || inWriteTransaction();
     const std::string_view refused = change ? "change" : "read";
-    if (journalGuard_.refusedJournal()) {
+    if (journalGuard_.takeRefusedJournal()) {
         throw ForeignJournal(path_, refused);
     }
     if (change && fileFailure(error)) {
-        throw failedChange(error);
+        throw undoFailedChange(error);
     }
     if (lockedByAnotherProgram(error)) {
         throw CatalogueInUse(error.number(), path_, refused, waitedSince(start), busyWait_);
     }
 }
 
-DatabaseError Database::failedChange(const DatabaseError& error) {
+DatabaseError Database::undoFailedChange(const DatabaseError& error) {
     sqlite3* connection = connection_.get();
     // Before any other statement overwrites the engine's note of it.
     const int systemError = systemErrorOf(connection);
     if (sqlite3_get_autocommit(connection) == 0) {
         // The engine undid the failed statement alone: the transaction goes on, and its guards
         // undo the rest.
-        return changeFailed(path_, error, systemError, Undone::Change, true);
+        return fileFailureRefusal(path_, error, systemError, Undone::Change, true);
     }
     // The engine ended the whole transaction. Where it could not undo it at once (a write failed
     // while changed pages were being moved out of memory into the file), it leaves that to the
@@ -405,14 +405,14 @@ DatabaseError Database::failedChange(const DatabaseError& error) {
                                       nullptr, nullptr) == SQLITE_OK;
     // Where the guard kept that read from the journal, another file stands at the path now: the
     // refusal is this one, not a later statement's.
-    journalGuard_.refusedJournal();
+    journalGuard_.takeRefusedJournal();
     // A host's transaction took with it what the calls before this one made, each reported
     // done; the library's own is this change.
     DatabaseError refusal =
-        changeFailed(path_, error, systemError,
-                     hostTransaction_ ? Undone::Transaction : Undone::Change, putBack);
+        fileFailureRefusal(path_, error, systemError,
+                           hostTransaction_ ? Undone::Transaction : Undone::Change, putBack);
     if (inTransaction()) {
-        transactionFailed_ = refusal;
+        transactionRefusal_ = refusal;
     }
     return refusal;
 }

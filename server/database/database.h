@@ -52,7 +52,7 @@ namespace kt {
 //
 // A statement that another program's lock stops fails with CatalogueInUse; a change that a full
 // disk or another error of the system stops fails naming the file and the system's reason
-// (changeFailed). By then the file is as it was, whole on its own with no journal beside it,
+// (fileFailureRefusal). By then the file is as it was, whole on its own with no journal beside it,
 // unless the transaction goes on (the engine undid only the failed statement) or the undoing
 // itself failed, which the refusal then says. Where the engine undid the whole transaction, every
 // statement after it fails the same way until the outermost transaction ends; where that is a
@@ -190,9 +190,11 @@ private:
     // file moved, another file's journal beside the path, another program's lock, or a change
     // that the system failed. Returns for any other error.
     void raiseRefusal(const DatabaseError& error, Access access, Clock::time_point start);
-    // The refusal of a change that `error`, a failure of the system's, stopped, once the engine
-    // has finished undoing it in the file.
-    DatabaseError failedChange(const DatabaseError& error);
+    // Finishes undoing in the file a change that `error`, a failure of the system's, stopped,
+    // where the engine left that to the next statement, and returns its refusal
+    // (fileFailureRefusal); where the engine undid the whole transaction, every later statement
+    // of it is refused the same way.
+    DatabaseError undoFailedChange(const DatabaseError& error);
     // Runs `search` once more after this connection rolled back the journal that stopped it.
     void searchPastHotJournal(const std::function<void()>& search, const bool& rowsHandedOver);
     // What makes the open file unsound, or empty: pages missing at its end, or the first
@@ -233,7 +235,7 @@ private:
     bool fileLost_ = false;
     // Set once the engine undid the whole transaction after a failure of the system's, until the
     // outermost transaction ends: the refusal that every statement after it repeats.
-    std::optional<DatabaseError> transactionFailed_;
+    std::optional<DatabaseError> transactionRefusal_;
     Clock::time_point lastFileCheck_;
     // What kt_new_key gave, or why it refused, in the statement that insertUnderNewKey runs.
     struct NewKey {

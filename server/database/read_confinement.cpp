@@ -131,7 +131,7 @@ public:
           watch_(confinement.watchdog_, start_ + rules.timeLimit) {
         confinement_.rules_ = &rules;
         confinement_.refusal_.clear();
-        confinement_.journalGuard_.refusedJournal();  // a refusal before this search is not its
+        confinement_.journalGuard_.takeRefusedJournal();  // a refusal before this search is not its
         confinement_.functionCalls_ = 0;
         sqlite3_busy_timeout(confinement_.connection(), static_cast<int>(rules.timeLimit.count()));
         confinement_.files_.startSearch();
@@ -248,7 +248,7 @@ void Confinement::run(std::string_view sql, const ReadRules& rules,
         // A statement of the library's own, run while the rows are handed over, met the lock.
         throw;
     } catch (const DatabaseError& error) {
-        if (journalGuard_.refusedJournal()) {
+        if (journalGuard_.takeRefusedJournal()) {
             throw ForeignJournal(catalogue_, "search");
         }
         // The engine reports some refusals as plain errors ("not authorized to use function").
