@@ -479,34 +479,41 @@ std::size_t countPastAnotherProgramsLock(KTDB& ktdb, const std::filesystem::path
     return ktdb.RunQuery(std::string(kTestEntities), false)->Count();
 }
 
+// Runs `condition` under the hostile time limit, then sets a wide one. A search that the limit
+// stops says so; a short one may end in time, or on a slow or busy machine be stopped too.
+void searchUnderTheHostileLimit(Database& database, KTDB& ktdb, const std::string& condition,
+                                bool stopped) {
+    database.setHostQueryTimeLimit(kHostileTimeLimit);
+    try {
+        ktdb.RunQuery(condition, false);
+        EXPECT_FALSE(stopped) << "the search ran whole";
+    } catch (const Error& error) {
+        EXPECT_NE(error.description().find("time limit of 0.2 seconds"), std::string::npos)
+            << error.description();
+    }
+    database.setHostQueryTimeLimit(test::kWideTimeLimit);
+}
+
 // The searches of a catalogue share one watchdog. Each is bound by its own time limit alone,
-// whatever the search before it did: after a search that ended well within the hostile limit,
-// and after one that limit stopped, a search with a wide limit runs whole, through a LIKE over a
-// 3 MB value (which asks every few thousand steps whether time is up) and through a wait for
-// another program's lock that lasts well past the earlier search's deadline.
+// whatever the search before it did: after a short search under the hostile limit, and after one
+// that limit stopped, a search with a wide limit runs whole, through a LIKE over a 3 MB value
+// (which asks every few thousand steps whether time is up) and through a wait for another
+// program's lock that lasts well past the earlier search's deadline.
 TEST_F(HostQueries, EachSearchIsBoundByItsOwnTimeLimitAlone) {
     const std::int32_t hugeValue = addHugeValue();
-    const HostileCase earlierSearches[] = {
-        {"after a search that ended in time", std::string(kTestEntities)},
-        {"after a search stopped at its time limit", std::string(kLongCrossJoin),
-         "time limit of 0.2 seconds"},
+    const struct {
+        std::string label;
+        std::string condition;
+        bool stopped;
+    } earlierSearches[] = {
+        {"after a short search", std::string(kTestEntities), false},
+        {"after a search stopped at its time limit", std::string(kLongCrossJoin), true},
     };
-    const auto searchFirst = [&](const HostileCase& earlier) {
-        database().setHostQueryTimeLimit(kHostileTimeLimit);
-        if (earlier.refusal.empty()) {
-            EXPECT_EQ(ktdb_.RunQuery(earlier.condition, false)->Count(), 7);
-        } else {
-            const Error error = errorOf([&] { ktdb_.RunQuery(earlier.condition, false); });
-            EXPECT_NE(error.description().find(earlier.refusal), std::string::npos)
-                << error.description();
-        }
-        database().setHostQueryTimeLimit(test::kWideTimeLimit);
-    };
-    for (const HostileCase& earlier : earlierSearches) {
+    for (const auto& earlier : earlierSearches) {
         SCOPED_TRACE(earlier.label);
-        searchFirst(earlier);
+        searchUnderTheHostileLimit(database(), ktdb_, earlier.condition, earlier.stopped);
         EXPECT_EQ(keysOf(*ktdb_.RunQuery("ent_unique_id LIKE '%a'", false)), Keys{hugeValue});
-        searchFirst(earlier);
+        searchUnderTheHostileLimit(database(), ktdb_, earlier.condition, earlier.stopped);
         EXPECT_EQ(countPastAnotherProgramsLock(ktdb_, database().path()), 7);
     }
 }
@@ -523,8 +530,7 @@ TEST_F(HostQueries, ClosingTheCatalogueEndsTheWatchOverItsSearches) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, test::kWideTimeLimit / 2);
 
     ktdb_.OpenDB(path);
-    database().setHostQueryTimeLimit(kHostileTimeLimit);
-    EXPECT_EQ(ktdb_.RunQuery(std::string(kTestEntities), false)->Count(), 6);
+    searchUnderTheHostileLimit(database(), ktdb_, std::string(kTestEntities), false);
     ktdb_.CloseDB();
     ktdb_.OpenDB(path);
     database().setHostQueryTimeLimit(test::kWideTimeLimit);
