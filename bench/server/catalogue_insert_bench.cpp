@@ -1,14 +1,20 @@
-// Inserting entities the way the catalogue does (MAX + 1 key, then a cached, bound INSERT),
-// beside raw prepared INSERTs of the same rows into the same kind of file (the engine's default
-// rollback journal, as the catalogue keeps). Prints how many times slower the first is.
+// Inserting entities the way the catalogue does (insertEntity: the row takes MAX + 1 as its key,
+// through a cached, bound INSERT) beside raw prepared INSERTs of the same rows into the same
+// kind of file (the engine's default rollback journal, as the catalogue keeps): 100,000 rows in
+// one transaction into a fresh file, each way in turns, so that other work on the machine falls
+// on both. The figures are the counters: the medians on the clock and on the processor of each
+// (`library_ms`, `raw_ms`, `library_cpu_ms`, `raw_cpu_ms`) and their ratios (`x_raw` on the
+// clock, goal: within 3; `x_raw_cpu`); the time column covers one of each with their files.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <filesystem>
-#include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
+#include "bench/support/clock_times.h"
+#include "bench/support/cpu_time.h"
 #include "bench/support/peak_memory.h"
 #include "bench/support/scratch_database_path.h"
 #include "server/database/catalogue_schema.h"
@@ -19,8 +25,6 @@
 namespace {
 
 constexpr int kRows = 100000;
-constexpr const char* kInsertPath = "InsertThroughKeyAllocation";
-constexpr const char* kRawPath = "RawPreparedInsert";
 
 const kt::TimeStamp& stamp() {
     static const kt::TimeStamp moment = kt::TimeStamp::now();
@@ -41,120 +45,119 @@ private:
     vrn::bench::ScratchDatabasePath file_{"kt_insert_bench"};
 };
 
-void InsertThroughKeyAllocation(benchmark::State& state) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto scratch = std::make_unique<ScratchCatalogue>();
-        auto database = kt::Database::open(scratch->path());
-        kt::NewEntity entity;
-        entity.contact = "bench";
-        entity.type = kt::EntityType::Activity;
-        entity.stamp = stamp();
-        state.ResumeTiming();
-
-        kt::Transaction operation(*database);
-        for (int i = 0; i < kRows; ++i) {
-            entity.name = rowName(i);
-            kt::insertEntity(*database, entity);
-        }
-        operation.commit();
-
-        state.PauseTiming();
-        database.reset();
-        scratch.reset();
-        state.ResumeTiming();
-    }
-    state.counters["rows/s"] =
-        benchmark::Counter(double(kRows) * state.iterations(), benchmark::Counter::kIsRate);
-    state.counters["peak MB"] = vrn::bench::peakMemoryMB();
-}
-
 void check(int resultCode, sqlite3* connection) {
     if (resultCode != SQLITE_OK && resultCode != SQLITE_DONE && resultCode != SQLITE_ROW) {
         throw std::runtime_error(sqlite3_errmsg(connection));
     }
 }
 
-void RawPreparedInsert(benchmark::State& state) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto scratch = std::make_unique<ScratchCatalogue>();
-        sqlite3* connection = nullptr;
-        check(sqlite3_open(scratch->path().c_str(), &connection), connection);
-        sqlite3_stmt* insert = nullptr;
+// Each way of inserting, into a fresh catalogue of its own that the object's end closes and
+// removes: insert() adds the rows in one transaction.
+class LibraryInserts {
+public:
+    LibraryInserts() : database_(kt::Database::open(scratch_.path())) {
+        entity_.contact = "bench";
+        entity_.type = kt::EntityType::Activity;
+        entity_.stamp = stamp();
+    }
+
+    void insert() {
+        kt::Transaction operation(*database_);
+        for (int i = 0; i < kRows; ++i) {
+            entity_.name = rowName(i);
+            kt::insertEntity(*database_, entity_);
+        }
+        operation.commit();
+    }
+
+private:
+    ScratchCatalogue scratch_;
+    std::unique_ptr<kt::Database> database_;
+    kt::NewEntity entity_;
+};
+
+class RawInserts {
+public:
+    RawInserts() {
+        check(sqlite3_open(scratch_.path().c_str(), &connection_), connection_);
         check(sqlite3_prepare_v2(
-                  connection,
+                  connection_,
                   "INSERT INTO Entity (ent_id, ent_name, ent_contact, ent_is_bundle, "
                   "ent_last_modified, ent_deleted, ent_type, ent_unique_id, ent_acl, "
                   "ent_cache_spec_count, ent_cache_bundle_count, ent_cache_decomp_count) "
                   "VALUES (?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?)",
-                  -1, &insert, nullptr),
-              connection);
-        state.ResumeTiming();
+                  -1, &insert_, nullptr),
+              connection_);
+    }
+    ~RawInserts() {
+        sqlite3_finalize(insert_);
+        sqlite3_close(connection_);
+    }
+    RawInserts(const RawInserts&) = delete;
+    RawInserts& operator=(const RawInserts&) = delete;
 
-        check(sqlite3_exec(connection, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), connection);
+    void insert() {
+        check(sqlite3_exec(connection_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), connection_);
         for (int i = 0; i < kRows; ++i) {
             const std::string name = rowName(i);
             const std::string pifId = stamp().pifId(i);
-            sqlite3_bind_int(insert, 1, i);
-            sqlite3_bind_text(insert, 2, name.data(), int(name.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_text(insert, 3, "bench", 5, SQLITE_STATIC);
-            sqlite3_bind_int(insert, 4, 0);
-            sqlite3_bind_text(insert, 5, stamp().lastModified().c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_int(insert, 6, 1);
-            sqlite3_bind_text(insert, 7, pifId.data(), int(pifId.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_null(insert, 8);
-            sqlite3_bind_int(insert, 9, 0);
-            sqlite3_bind_int(insert, 10, 0);
-            sqlite3_bind_int(insert, 11, 0);
-            check(sqlite3_step(insert), connection);
-            sqlite3_reset(insert);
+            sqlite3_bind_int(insert_, 1, i);
+            sqlite3_bind_text(insert_, 2, name.data(), int(name.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(insert_, 3, "bench", 5, SQLITE_STATIC);
+            sqlite3_bind_int(insert_, 4, 0);
+            sqlite3_bind_text(insert_, 5, stamp().lastModified().c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int(insert_, 6, 1);
+            sqlite3_bind_text(insert_, 7, pifId.data(), int(pifId.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_null(insert_, 8);
+            sqlite3_bind_int(insert_, 9, 0);
+            sqlite3_bind_int(insert_, 10, 0);
+            sqlite3_bind_int(insert_, 11, 0);
+            check(sqlite3_step(insert_), connection_);
+            sqlite3_reset(insert_);
         }
-        check(sqlite3_exec(connection, "COMMIT", nullptr, nullptr, nullptr), connection);
-
-        state.PauseTiming();
-        sqlite3_finalize(insert);
-        sqlite3_close(connection);
-        scratch.reset();
-        state.ResumeTiming();
-    }
-    state.counters["rows/s"] =
-        benchmark::Counter(double(kRows) * state.iterations(), benchmark::Counter::kIsRate);
-}
-
-BENCHMARK(InsertThroughKeyAllocation)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(RawPreparedInsert)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-// Keeps each benchmark's time per iteration so the two can be compared at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            seconds_[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-    }
-    void printRatio() const {
-        const auto insert = seconds_.find(kInsertPath);
-        const auto raw = seconds_.find(kRawPath);
-        if (insert != seconds_.end() && raw != seconds_.end() && raw->second > 0) {
-            GetOutputStream() << "Insert path / raw prepared INSERT, " << kRows
-                              << " rows: " << insert->second / raw->second
-                              << " times (goal: within 3)\n";
-        }
+        check(sqlite3_exec(connection_, "COMMIT", nullptr, nullptr, nullptr), connection_);
     }
 
 private:
-    std::map<std::string, double> seconds_;
+    ScratchCatalogue scratch_;
+    sqlite3* connection_ = nullptr;
+    sqlite3_stmt* insert_ = nullptr;
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio();
-    benchmark::Shutdown();
-    return 0;
+// Times the inserts of a fresh catalogue on the clock and on the processor.
+template <class Inserts>
+void timeInserts(vrn::bench::ClockTimes& clock, vrn::bench::CpuTimes& processor) {
+    Inserts inserts;
+    clock.Time([&] { processor.Add(vrn::bench::CpuSecondsOf([&] { inserts.insert(); })); });
 }
+
+void InsertThroughTheLibraryBesideRawInserts(benchmark::State& state) {
+    vrn::bench::ClockTimes libraryClock;
+    vrn::bench::ClockTimes rawClock;
+    vrn::bench::CpuTimes libraryProcessor;
+    vrn::bench::CpuTimes rawProcessor;
+    bool libraryFirst = true;
+    for (auto _ : state) {
+        // Each goes first in every other turn: neither always finds the machine as the other
+        // left it.
+        if (libraryFirst) {
+            timeInserts<LibraryInserts>(libraryClock, libraryProcessor);
+        }
+        timeInserts<RawInserts>(rawClock, rawProcessor);
+        if (!libraryFirst) {
+            timeInserts<LibraryInserts>(libraryClock, libraryProcessor);
+        }
+        libraryFirst = !libraryFirst;
+    }
+    state.counters["library_ms"] = libraryClock.Median() * 1e3;
+    state.counters["raw_ms"] = rawClock.Median() * 1e3;
+    state.counters["x_raw"] = libraryClock.Median() / rawClock.Median();
+    state.counters["library_cpu_ms"] = libraryProcessor.Median() * 1e3;
+    state.counters["raw_cpu_ms"] = rawProcessor.Median() * 1e3;
+    state.counters["x_raw_cpu"] = libraryProcessor.Median() / rawProcessor.Median();
+    state.counters["peak MB"] = vrn::bench::peakMemoryMB();
+}
+
+BENCHMARK(InsertThroughTheLibraryBesideRawInserts)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace

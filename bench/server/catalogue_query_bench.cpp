@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/clock_times.h"
 #include "bench/support/peak_memory.h"
 #include "bench/support/scratch_database_path.h"
 #include "server/catalogue/ktdb.h"
@@ -69,6 +70,8 @@ public:
     }
 
     const std::filesystem::path& path() const { return file_.path(); }
+    // The shared database object's connection to it.
+    kt::Database& database() const { return kt::global_db().database(); }
 
     // Entity numbers in a fixed random order, so that no look-up finds a warm neighbour.
     const std::vector<int>& order() const { return order_; }
@@ -313,36 +316,34 @@ void ReadOutsideATransaction_Floor(benchmark::State& state) {
 }
 
 // A host's search reads through the same guard, on the searches' own connection. Its cost: a
-// search of one row by its key as RunQuery runs it (Database::confinedSnapshot: prepared anew,
-// under the search's bounds), beside the same statement prepared and run on a read-only
-// connection of the engine's default layer (the floor); with no journal beside the path (Arg 0)
-// and while another connection's write keeps its journal there (Arg 1: each search checks the
-// path once).
+// search of one row by its key as RunQuery runs it (Database::confinedSnapshot: under the
+// search's bounds), beside the same statement prepared and run on a read-only connection of the
+// engine's default layer (the floor); with no journal beside the path (Arg 0) and while another
+// connection's write keeps its journal there (Arg 1: each search checks the path once). The two
+// run in turns, one search each, so that other work on the machine falls on both. The figures
+// are the counters: the medians of each on the clock (`search_us`, `floor_us`) and their ratio
+// (`x_floor`, goal: at most 1.5); the time column covers one of each.
 std::string searchOfRow(int key) {
     return "WITH Entity AS (SELECT * FROM main.Entity WHERE ent_deleted = 0) SELECT * FROM Entity "
            "WHERE (ent_id = " +
            std::to_string(key) + ")";
 }
 
-void SearchOfOneRowThroughTheJournalGuard(benchmark::State& state) {
-    kt::Database& database = kt::global_db().database();
-    const kt::ReadRules rules{"Entity", kt::Database::kDefaultHostQueryTimeLimit};
-    const JournalAsAsked journal(state);
-    runLookups(state, [&](int i) {
-        if (database.confinedSnapshot(searchOfRow(i + 1), rules).eof()) {
-            state.SkipWithError("not found");
-        }
-    });
-}
+// The floor's connection: the statement prepared, run and read plainly.
+class PlainSearcher {
+public:
+    PlainSearcher() {
+        sqlite3_open_v2(LargeCatalogue::shared().path().c_str(), &connection_, SQLITE_OPEN_READONLY,
+                        nullptr);
+    }
+    ~PlainSearcher() { sqlite3_close(connection_); }
+    PlainSearcher(const PlainSearcher&) = delete;
+    PlainSearcher& operator=(const PlainSearcher&) = delete;
 
-void SearchOfOneRow_Floor(benchmark::State& state) {
-    sqlite3* connection = nullptr;
-    sqlite3_open_v2(LargeCatalogue::shared().path().c_str(), &connection, SQLITE_OPEN_READONLY,
-                    nullptr);
-    const JournalAsAsked journal(state);
-    runLookups(state, [&](int i) {
+    // Out of line, so that a profiler counts it apart (valgrind --toggle-collect).
+    [[gnu::noinline]] bool search(const std::string& sql) {
         sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(connection, searchOfRow(i + 1).c_str(), -1, &statement, nullptr);
+        sqlite3_prepare_v2(connection_, sql.c_str(), -1, &statement, nullptr);
         std::size_t columns = 0;
         while (sqlite3_step(statement) == SQLITE_ROW) {
             for (int column = 0; column < sqlite3_column_count(statement); ++column) {
@@ -351,11 +352,32 @@ void SearchOfOneRow_Floor(benchmark::State& state) {
             }
         }
         sqlite3_finalize(statement);
-        if (columns == 0) {
+        return columns != 0;
+    }
+
+private:
+    sqlite3* connection_ = nullptr;
+};
+
+void SearchOfOneRow(benchmark::State& state) {
+    kt::Database& database = LargeCatalogue::shared().database();
+    const kt::ReadRules rules{"Entity", kt::Database::kDefaultHostQueryTimeLimit};
+    PlainSearcher plain;
+    const JournalAsAsked journal(state);
+    vrn::bench::ClockTimes searches;
+    vrn::bench::ClockTimes floors;
+    runLookups(state, [&](int i) {
+        const std::string sql = searchOfRow(i + 1);
+        bool found = false;
+        searches.Time([&] { found = !database.confinedSnapshot(sql, rules).eof(); });
+        floors.Time([&] { found = plain.search(sql) && found; });
+        if (!found) {
             state.SkipWithError("not found");
         }
     });
-    sqlite3_close(connection);
+    state.counters["search_us"] = searches.Median() * 1e6;
+    state.counters["floor_us"] = floors.Median() * 1e6;
+    state.counters["x_floor"] = searches.Median() / floors.Median();
 }
 
 void CheckOfThePathAlone(benchmark::State& state) {
@@ -376,8 +398,7 @@ BENCHMARK(RunQueryOfANamePattern)->Unit(benchmark::kMillisecond);
 BENCHMARK(FloorOfANamePattern)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadOutsideATransactionThroughTheJournalGuard)->Arg(0)->Arg(1);
 BENCHMARK(ReadOutsideATransaction_Floor)->Arg(0)->Arg(1);
-BENCHMARK(SearchOfOneRowThroughTheJournalGuard)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(SearchOfOneRow_Floor)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SearchOfOneRow)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(CheckOfThePathAlone);
 
 }  // namespace

@@ -26,7 +26,7 @@ constexpr std::string_view kPlaceholder = "-";
 }  // namespace
 
 void CopyInheritedAttributes(std::int32_t newKey, std::int32_t parentKey) {
-    Transaction operation(global_db().database());
+    LibraryTransaction operation(global_db().database());
     // Read first, then one insert per copy: an INSERT that reads its own table, a window
     // function or an IN list of more than two values makes the engine build and drop a
     // temporary table (with a page cache of its own) on every call.
@@ -55,7 +55,7 @@ void CopyInheritedAttributes(std::int32_t newKey, std::int32_t parentKey) {
 }
 
 void AdoptParentAttributes(generic& receiver, generic& source) {
-    Transaction operation(global_db().database());
+    LibraryTransaction operation(global_db().database());
     const auto offered = source.GetAllAttributes();
     for (const auto& attribute : *offered) {
         const std::string& name = attribute->Name();

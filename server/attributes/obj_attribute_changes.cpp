@@ -60,7 +60,7 @@ template <typename T, typename Propagate>
 void ObjAttribute::changeMetadata(std::string_view sql, const T& value, T& kept,
                                   Propagate propagate) {
     generic& owner = boundOwner();
-    Transaction operation(global_db().database());
+    LibraryTransaction operation(global_db().database());
     global_db().Execute(sql, value, key());
     owner.StampLastModified();
     propagate(owner);
@@ -131,7 +131,7 @@ void ObjAttribute::SetValueDirectly(const kt::Value& value) {
 void ObjAttribute::changeValue(const kt::Value& value, bool direct) {
     const AttributeFields before = fields_;
     try {
-        Transaction operation(global_db().database());
+        LibraryTransaction operation(global_db().database());
         const std::optional<kt::Value> old = ApplyValue(value, direct);
         if (old && fields_.inheritanceBehaviour == kPushedBehaviour) {
             PushAttributeValueDown(*this, *owner_, *old, std::get<std::string>(fields_.value));

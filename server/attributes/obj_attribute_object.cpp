@@ -20,7 +20,7 @@ void ObjAttribute::setObject(const AttributeObject& value) {
             throw catalogueError(msg::InvalidAttributeObject);
         }
         generic& owner = boundOwner();
-        Transaction operation(global_db().database());
+        LibraryTransaction operation(global_db().database());
         owner.StampLastModified();
         if (activities) {
             SyncBundleActivities(owner, **list, memberIds_);
@@ -39,7 +39,7 @@ void ObjAttribute::setObject(const AttributeObject& value) {
     if (fields_.name == "kt_ManagingEntity") {
         const std::int32_t managerKey = checkedManagerKey(value);
         generic& owner = boundOwner();
-        Transaction operation(global_db().database());
+        LibraryTransaction operation(global_db().database());
         referManager(owner, managerKey);
         operation.commit();
         fields_.object = value;

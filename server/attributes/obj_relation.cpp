@@ -148,7 +148,7 @@ std::shared_ptr<ObjRelAttributes> ObjRelation::GetAttributes() {
 }
 
 std::shared_ptr<ObjRelAttributes> ObjRelation::GetDBAttributes(std::int32_t MyID) {
-    Transaction reading(global_db().database(), Transaction::Mode::Read);
+    LibraryTransaction reading(global_db().database(), Transaction::Mode::Read);
     auto rows = global_db().CreateSnapshot(
         "SELECT atri_id FROM RelationAttributes WHERE atri_ent_ref = ? AND atri_deleted = 0 "
         "ORDER BY atri_id",
@@ -165,7 +165,7 @@ std::shared_ptr<ObjRelAttribute> ObjRelation::GetDBAttribute(const std::string& 
     if (fields_.deleted) {
         throw catalogueError(msg::DeletedEntityChange);
     }
-    Transaction reading(global_db().database(), Transaction::Mode::Read);
+    LibraryTransaction reading(global_db().database(), Transaction::Mode::Read);
     const auto key = global_db().database().scalar(
         "SELECT atri_id FROM RelationAttributes WHERE atri_name = ? AND atri_ent_ref = ? AND "
         "atri_deleted = 0 ORDER BY atri_id LIMIT 1",
@@ -206,7 +206,7 @@ std::shared_ptr<ObjRelAttribute> ObjRelation::AddNewAttribute(
     const std::string& attrName, const Value& attrValue,
     std::optional<std::int32_t> AtriInheritedFromAtriID,
     std::optional<std::int16_t> Inheritance_type) {
-    Transaction operation(global_db().database());
+    LibraryTransaction operation(global_db().database());
     generic anchorEntity;
     anchorEntity.Init(AnchorKey());
     if (fields_.deleted) {
@@ -238,7 +238,7 @@ std::shared_ptr<Entity> ObjRelation::GetChildEntity() const {
 }
 
 void ObjRelation::PropagateAttributeValue(ObjRelAttribute& attribute, const Value& newValue) {
-    Transaction operation(global_db().database());
+    LibraryTransaction operation(global_db().database());
     // Everything that can refuse the change is asked before anything is written.
     const auto anchor = anchorOf(fields_.type);
     if (!anchor) {

@@ -20,7 +20,7 @@ std::shared_ptr<Entity> GetEntity(std::int32_t entID) {
 }
 
 std::shared_ptr<Entity> GetEntityByPIFID(const std::string& PIFID) {
-    Transaction operation(global_db().database(), Transaction::Mode::Read);
+    LibraryTransaction operation(global_db().database(), Transaction::Mode::Read);
     const auto key = global_db().database().scalar(
         "SELECT ent_id FROM Entity WHERE ent_unique_id = ? AND ent_deleted = 0 ORDER BY ent_id "
         "LIMIT 1",
@@ -34,7 +34,7 @@ std::shared_ptr<Entity> GetEntityByPIFID(const std::string& PIFID) {
 }
 
 std::shared_ptr<Entity> GetRootEntity() {
-    Transaction operation(global_db().database(), Transaction::Mode::Read);
+    LibraryTransaction operation(global_db().database(), Transaction::Mode::Read);
     auto entity = GetEntity(EntityID(GetEntityIDByName(kTessaryRoot)));
     operation.commit();
     return entity;

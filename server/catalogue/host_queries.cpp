@@ -184,7 +184,7 @@ private:
 
 std::shared_ptr<Entities> RunQuery(const std::string& SQLString, bool SearchAttributes) {
     constexpr std::string_view kOperation = "RunQuery";
-    Transaction operation(global_db().database(), Transaction::Mode::Read);
+    LibraryTransaction operation(global_db().database(), Transaction::Mode::Read);
     auto entities = std::make_shared<Entities>();
     if (SearchAttributes) {
         for (const std::int32_t owner : matchingOwners(kOperation, SQLString)) {
@@ -214,7 +214,7 @@ bool RunNamesQuery(const std::string& SQLString, std::vector<std::string>& Names
                    std::vector<std::int32_t>& IDs, std::vector<std::int32_t>& ACLs,
                    bool SearchAttributes, bool SortByName, bool IncludeNotes) {
     constexpr std::string_view kOperation = "RunNamesQuery";
-    Transaction operation(global_db().database(), Transaction::Mode::Read);
+    LibraryTransaction operation(global_db().database(), Transaction::Mode::Read);
     NamesList list(IncludeNotes);
     const auto addLive = [&](std::int64_t key) {
         if (const Recordset row = liveEntityRow(kNameColumns, key); !row.eof()) {

@@ -65,7 +65,7 @@ void CreateCatalogue(const std::filesystem::path& path) {
     TemporaryFile temporary(temporaryPathBeside(path));
     {
         const auto database = Database::create(temporary.path());
-        Transaction writing(*database);
+        LibraryTransaction writing(*database);
         buildCatalogue(*database);
         writing.commit();
     }

@@ -118,8 +118,8 @@ bool fileFailure(const Error& error) {
     return code == SQLITE_FULL || code == SQLITE_IOERR;
 }
 
-DatabaseError changeFailed(const std::filesystem::path& path, const Error& error, int systemError,
-                           bool putBack) {
+DatabaseError fileFailureRefusal(const std::filesystem::path& path, const Error& error,
+                                 int systemError, Undone undone, bool putBack) {
     const bool reading =
         error.number() == SQLITE_IOERR_READ || error.number() == SQLITE_IOERR_SHORT_READ;
     // The engine keeps no error of the system's for a full disk, which it cannot tell from a
@@ -129,14 +129,16 @@ DatabaseError changeFailed(const std::filesystem::path& path, const Error& error
     }
     const std::string reason =
         systemError != 0 ? std::generic_category().message(systemError) : error.description();
-    return DatabaseError(error.number(),
-                         cannotDo("change", path) + "the system could not " +
-                             (reading ? "read" : "write") + " it (" + reason +
-                             "), so the change was not made" +
-                             (putBack ? "."
-                                      : "; it could not be put back either: open it again "
-                                        "where it is, once the cause is gone, before "
-                                        "copying or moving it."));
+    std::string text = cannotDo("change", path) + "the system could not " +
+                       (reading ? "read" : "write") + " it (" + reason + "), so ";
+    text += undone == Undone::Change
+                ? "the change was not made"
+                : "every change since the transaction began was undone, and every later call "
+                  "in it is refused the same way until it ends";
+    text += putBack ? "."
+                    : "; it could not be put back either: open it again where it is, once the "
+                      "cause is gone, before copying or moving it.";
+    return DatabaseError(error.number(), text);
 }
 
 }  // namespace kt

@@ -79,12 +79,16 @@ bool damagedFile(const Error& error);
 // True for a failure of the engine to read or write a file: a full disk, or another error of
 // the system's.
 bool fileFailure(const Error& error);
+// What the engine undid when such a failure stopped a change: the change alone, or the whole
+// transaction around it, changes of earlier calls included.
+enum class Undone { Change, Transaction };
 // The refusal of a change that such a failure stopped: which file, the system's reason
-// (`systemError`, the errno the engine met, when it kept one) and that the change was not made.
-// Unless `putBack`, the file could not be put back as it was: it is whole only with the journal
-// beside it, so it must be opened again where it is before it is copied or moved. The number
-// stays the engine's.
-DatabaseError changeFailed(const std::filesystem::path& path, const Error& error, int systemError,
-                           bool putBack);
+// (`systemError`, the errno the engine met, when it kept one) and what was undone: that the
+// change was not made, or that every change since the transaction began was undone and every
+// later call in it is refused the same way until it ends. Unless `putBack`, the file could not
+// be put back as it was: it is whole only with the journal beside it, so it must be opened
+// again where it is before it is copied or moved. The number stays the engine's.
+DatabaseError fileFailureRefusal(const std::filesystem::path& path, const Error& error,
+                                 int systemError, Undone undone, bool putBack);
 
 }  // namespace kt

@@ -87,7 +87,7 @@ void GetStatistics(std::vector<std::string>& Statistic, std::vector<std::int32_t
     if (Count > std::numeric_limits<std::int32_t>::max() - std::int32_t{kFigures.size()}) {
         throw overflowError();
     }
-    Transaction operation(global_db().database(), Transaction::Mode::Read);
+    LibraryTransaction operation(global_db().database(), Transaction::Mode::Read);
     const TypeCounts entities = countByType(
         "SELECT ent_type, COUNT(*) FROM Entity WHERE ent_deleted = 0 GROUP BY ent_type");
     const TypeCounts links = countByType(

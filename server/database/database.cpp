@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <new>
 #include <stdexcept>
 
 #include "server/database/catalogue_file.h"
@@ -9,6 +10,7 @@
 #include "server/database/errors.h"
 #include "server/database/exclusive_file.h"
 #include "server/database/field.h"
+#include "server/database/key_allocation.h"
 #include "server/database/transaction.h"
 
 namespace kt {
@@ -107,6 +109,13 @@ Database::Database(std::filesystem::path path, int flags, std::chrono::milliseco
     journalGuard_.guard(file_);
     sqlite3_progress_handler(connection_.get(), kInstructionsBetweenFileChecks,
                              &Database::checkFileDuringStatement, this);
+    // Only the library's own SQL calls it, never the schema's triggers or views.
+    if (const int code = sqlite3_create_function_v2(
+            connection_.get(), "kt_new_key", 1, SQLITE_UTF8 | SQLITE_DIRECTONLY, this,
+            &Database::takeNewKey, nullptr, nullptr, nullptr);
+        code != SQLITE_OK) {
+        throw DatabaseError(code, cannotDo("open", path_) + sqlite3_errstr(code));
+    }
 }
 
 Database::~Database() = default;
@@ -155,7 +164,7 @@ std::unique_ptr<Database> Database::open(const std::filesystem::path& givenPath,
 
 std::string Database::damageFound() {
     // The read lock keeps other programs from changing the file while it is measured.
-    Transaction reading(*this, Transaction::Mode::Read);
+    LibraryTransaction reading(*this, Transaction::Mode::Read);
     scalar("SELECT COUNT(*) FROM sqlite_schema");
     const auto pageSize = std::get<std::int64_t>(*scalar("PRAGMA page_size"));
     const auto pageCount = std::get<std::int64_t>(*scalar("PRAGMA page_count"));
@@ -275,10 +284,11 @@ void Database::searchPastHotJournal(const std::function<void()>& search,
     }
 }
 
-std::string Database::beginTransaction(bool write) {
+std::string Database::beginTransaction(bool write, bool host) {
     if (transactionDepth_ == 0) {
         execute(write ? "BEGIN IMMEDIATE" : "BEGIN DEFERRED");
         writeTransaction_ = write;
+        hostTransaction_ = host;
         ++transactionDepth_;
         return {};
     }
@@ -294,9 +304,10 @@ std::string Database::beginTransaction(bool write) {
 void Database::endTransaction() noexcept {
     if (--transactionDepth_ == 0) {
         writeTransaction_ = false;
+        hostTransaction_ = false;
         // The next operation checks the file afresh.
         fileLost_ = false;
-        transactionFailed_.reset();
+        transactionRefusal_.reset();
     }
 }
 
@@ -311,8 +322,8 @@ void Database::checkFileBeforeStatement(Access access, Clock::time_point now) {
     if (fileLost_) {
         throw CatalogueMoved(path_);
     }
-    if (transactionFailed_) {
-        throw *transactionFailed_;
+    if (transactionRefusal_) {
+        throw *transactionRefusal_;
     }
     if (inWriteTransaction() && !fileAtPath(FileCheck::BeforeStatement, now)) {
         abandonWrite();
@@ -356,7 +367,7 @@ void Database::raiseRefusal(const DatabaseError& error, Access access, Clock::ti
     // A refusal already made stands: a statement of the library's own run while a search
     // hands over its rows, or one after the transaction was lost.
     if (access == Access::Undo || dynamic_cast<const CatalogueInUse*>(&error) != nullptr ||
-        dynamic_cast<const CatalogueMoved*>(&error) != nullptr || transactionFailed_) {
+        dynamic_cast<const CatalogueMoved*>(&error) != nullptr || transactionRefusal_) {
         return;
     }
     // The engine refuses a journal for a file that has moved; a check interrupted the statement.
@@ -365,25 +376,25 @@ void Database::raiseRefusal(const DatabaseError& error, Access access, Clock::ti
     }
     const bool change = access == Access::Change || inWriteTransaction();
     const std::string_view refused = change ? "change" : "read";
-    if (journalGuard_.refusedJournal()) {
+    if (journalGuard_.takeRefusedJournal()) {
         throw ForeignJournal(path_, refused);
     }
     if (change && fileFailure(error)) {
-        throw failedChange(error);
+        throw undoFailedChange(error);
     }
     if (lockedByAnotherProgram(error)) {
         throw CatalogueInUse(error.number(), path_, refused, waitedSince(start), busyWait_);
     }
 }
 
-DatabaseError Database::failedChange(const DatabaseError& error) {
+DatabaseError Database::undoFailedChange(const DatabaseError& error) {
     sqlite3* connection = connection_.get();
     // Before any other statement overwrites the engine's note of it.
     const int systemError = systemErrorOf(connection);
     if (sqlite3_get_autocommit(connection) == 0) {
         // The engine undid the failed statement alone: the transaction goes on, and its guards
         // undo the rest.
-        return changeFailed(path_, error, systemError, true);
+        return fileFailureRefusal(path_, error, systemError, Undone::Change, true);
     }
     // The engine ended the whole transaction. Where it could not undo it at once (a write failed
     // while changed pages were being moved out of memory into the file), it leaves that to the
@@ -394,12 +405,51 @@ DatabaseError Database::failedChange(const DatabaseError& error) {
                                       nullptr, nullptr) == SQLITE_OK;
     // Where the guard kept that read from the journal, another file stands at the path now: the
     // refusal is this one, not a later statement's.
-    journalGuard_.refusedJournal();
-    DatabaseError refusal = changeFailed(path_, error, systemError, putBack);
+    journalGuard_.takeRefusedJournal();
+    // A host's transaction took with it what the calls before this one made, each reported
+    // done; the library's own is this change.
+    DatabaseError refusal =
+        fileFailureRefusal(path_, error, systemError,
+                           hostTransaction_ ? Undone::Transaction : Undone::Change, putBack);
     if (inTransaction()) {
-        transactionFailed_ = refusal;
+        transactionRefusal_ = refusal;
     }
     return refusal;
+}
+
+void Database::requireWriteTransaction() const {
+    if (!inWriteTransaction()) {
+        throw std::logic_error("A key is taken only inside a writing transaction.");
+    }
+}
+
+void Database::takeNewKey(sqlite3_context* context, int /*count*/, sqlite3_value** arguments) {
+    NewKey& taken = static_cast<Database*>(sqlite3_user_data(context))->newKey_;
+    sqlite3_value* maximum = arguments[0];
+    try {
+        Value value;
+        switch (sqlite3_value_type(maximum)) {
+            case SQLITE_NULL:
+                break;
+            case SQLITE_INTEGER:
+                value = static_cast<std::int64_t>(sqlite3_value_int64(maximum));
+                break;
+            case SQLITE_FLOAT:
+                value = sqlite3_value_double(maximum);
+                break;
+            default:
+                value = std::string(reinterpret_cast<const char*>(sqlite3_value_text(maximum)),
+                                    static_cast<std::size_t>(sqlite3_value_bytes(maximum)));
+                break;
+        }
+        taken.key = keyAfter(value);
+        sqlite3_result_int64(context, *taken.key);
+    } catch (const Error& refusal) {
+        taken.refusal = refusal;
+        sqlite3_result_error(context, refusal.what(), -1);
+    } catch (const std::bad_alloc&) {
+        sqlite3_result_error_nomem(context);
+    }
 }
 
 void Database::runToEnd(Statement& statement) {

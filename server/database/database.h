@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -18,6 +19,8 @@
 #include "server/database/value.h"
 
 struct sqlite3;
+struct sqlite3_context;
+struct sqlite3_value;
 
 namespace kt {
 
@@ -49,11 +52,12 @@ namespace kt {
 //
 // A statement that another program's lock stops fails with CatalogueInUse; a change that a full
 // disk or another error of the system stops fails naming the file and the system's reason
-// (changeFailed). By then the file is as it was, whole on its own with no journal beside it,
+// (fileFailureRefusal). By then the file is as it was, whole on its own with no journal beside it,
 // unless the transaction goes on (the engine undid only the failed statement) or the undoing
 // itself failed, which the refusal then says. Where the engine undid the whole transaction, every
-// statement after it fails the same way until the outermost transaction ends. The refusals are
-// in catalogue_refusals.h.
+// statement after it fails the same way until the outermost transaction ends; where that is a
+// host's transaction (Transaction), the refusal says that every change since it began was
+// undone, the calls before this one included. The refusals are in catalogue_refusals.h.
 class Database {
 public:
     // How long a host's query may run unless told otherwise. A search holds the file's read
@@ -106,6 +110,16 @@ public:
     template <typename... Args>
     std::optional<Value> scalar(std::string_view sql, const Args&... args);
 
+    // Runs one INSERT whose row takes a new key in the statement itself, and returns that key:
+    // the key column's value is kt_new_key((SELECT MAX(column) FROM table)), which gives
+    // keyAfter that maximum (the largest value plus one, deleted rows included; 0 in an empty
+    // table). One statement both takes the key and uses it where NextKey and an INSERT would be
+    // two. Past the largest long the statement fails with Overflow and inserts nothing. Like
+    // NextKey, it runs only inside a writing Transaction, and throws std::logic_error outside
+    // one.
+    template <typename... Args>
+    std::int32_t insertUnderNewKey(std::string_view sql, const Args&... args);
+
     // Rows changed by the last INSERT, UPDATE or DELETE.
     int changes() const;
 
@@ -146,8 +160,9 @@ private:
     // Connects to the file at `path`, absolute, with the engine's open `flags`.
     Database(std::filesystem::path path, int flags, std::chrono::milliseconds busyWait);
     // Begins a transaction, writing or only reading, or a savepoint inside the one open; returns
-    // the savepoint's name, empty for the outermost.
-    std::string beginTransaction(bool write);
+    // the savepoint's name, empty for the outermost. `host` when a host begins it, around calls
+    // of the library.
+    std::string beginTransaction(bool write, bool host);
     // After the transaction or savepoint begun last was committed or rolled back.
     void endTransaction() noexcept;
     // Runs `body` on the cached statement for `sql`, with the checks and refusals every
@@ -175,9 +190,11 @@ private:
     // file moved, another file's journal beside the path, another program's lock, or a change
     // that the system failed. Returns for any other error.
     void raiseRefusal(const DatabaseError& error, Access access, Clock::time_point start);
-    // The refusal of a change that `error`, a failure of the system's, stopped, once the engine
-    // has finished undoing it in the file.
-    DatabaseError failedChange(const DatabaseError& error);
+    // Finishes undoing in the file a change that `error`, a failure of the system's, stopped,
+    // where the engine left that to the next statement, and returns its refusal
+    // (fileFailureRefusal); where the engine undid the whole transaction, every later statement
+    // of it is refused the same way.
+    DatabaseError undoFailedChange(const DatabaseError& error);
     // Runs `search` once more after this connection rolled back the journal that stopped it.
     void searchPastHotJournal(const std::function<void()>& search, const bool& rowsHandedOver);
     // What makes the open file unsound, or empty: pages missing at its end, or the first
@@ -185,6 +202,10 @@ private:
     std::string damageFound();
     static void runToEnd(Statement& statement);
     static std::optional<Value> firstValue(Statement& statement);
+    // kt_new_key(maximum): keyAfter(maximum), kept in newKey_; fails the statement where
+    // keyAfter refuses, keeping why.
+    static void takeNewKey(sqlite3_context* context, int count, sqlite3_value** arguments);
+    void requireWriteTransaction() const;
 
     struct Closer {
         void operator()(sqlite3* connection) const;
@@ -208,12 +229,20 @@ private:
         statements_;
     int transactionDepth_ = 0;
     bool writeTransaction_ = false;
+    // Whether the outermost transaction is a host's.
+    bool hostTransaction_ = false;
     // Set once a write found the file gone, until the outermost transaction ends.
     bool fileLost_ = false;
     // Set once the engine undid the whole transaction after a failure of the system's, until the
     // outermost transaction ends: the refusal that every statement after it repeats.
-    std::optional<DatabaseError> transactionFailed_;
+    std::optional<DatabaseError> transactionRefusal_;
     Clock::time_point lastFileCheck_;
+    // What kt_new_key gave, or why it refused, in the statement that insertUnderNewKey runs.
+    struct NewKey {
+        std::optional<std::int32_t> key;
+        std::optional<Error> refusal;
+    };
+    NewKey newKey_;
     std::chrono::milliseconds hostQueryTimeLimit_ = kDefaultHostQueryTimeLimit;
     BeforeFileCheck beforeFileCheck_;
 };
@@ -238,6 +267,24 @@ void Database::execute(std::string_view sql, const Args&... args) {
         statement.bindAll(args...);
         runToEnd(statement);
     });
+}
+
+template <typename... Args>
+std::int32_t Database::insertUnderNewKey(std::string_view sql, const Args&... args) {
+    requireWriteTransaction();
+    newKey_ = {};
+    try {
+        execute(sql, args...);
+    } catch (const DatabaseError&) {
+        if (newKey_.refusal) {
+            throw Error(*newKey_.refusal);
+        }
+        throw;
+    }
+    if (!newKey_.key) {
+        throw std::logic_error("The INSERT took no key from kt_new_key.");
+    }
+    return *newKey_.key;
 }
 
 template <typename... Args>

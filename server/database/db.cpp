@@ -53,7 +53,7 @@ void db::OpenDB(const std::string& filepath, std::optional<bool>& version_test,
             std::string scratch;
             Upgrade_DB(*database, check_only, scratch);
         }
-        Transaction reading(*database, Transaction::Mode::Read);
+        LibraryTransaction reading(*database, Transaction::Mode::Read);
         rootId = entityIDByName(*database, kTessaryRoot);
         reading.commit();
     } catch (const std::exception& error) {

@@ -39,7 +39,7 @@ void JournalGuard::guard(const CatalogueFile& file) {
     file_ = file;
 }
 
-bool JournalGuard::refusedJournal() {
+bool JournalGuard::takeRefusedJournal() {
     return std::exchange(refused_, false);
 }
 

@@ -30,7 +30,7 @@ class FileLayer;
 // between a check and the engine's look, or between the look and the open, lets no other file's
 // journal or log through. When neither is there, the layer checks nothing.
 //
-// A refused look fails the statement with SQLITE_READONLY_ROLLBACK; refusedJournal() tells it
+// A refused look fails the statement with SQLITE_READONLY_ROLLBACK; takeRefusedJournal() tells it
 // from the engine's own. Until guard() names the file, the layer refuses nothing.
 class JournalGuard {
 public:
@@ -43,8 +43,9 @@ public:
     const char* name() const;
     // The file that the connection has opened, from now on.
     void guard(const CatalogueFile& file);
-    // True when the layer refused a journal since the last call.
-    bool refusedJournal();
+    // True when the layer refused a journal since the last call, which takes the note: the next
+    // call answers false until another refusal.
+    bool takeRefusedJournal();
 
 private:
     // True, and noted as refused, when `name` is the catalogue's journal or log and the path no

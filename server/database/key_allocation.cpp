@@ -37,10 +37,14 @@ std::int32_t NextKey(Database& database, KeyColumn column) {
         throw std::logic_error("A key is taken only inside a writing transaction.");
     }
     const auto maximum = database.scalar(maximumQuery(column));
-    if (!maximum || isNull(*maximum)) {
+    return keyAfter(maximum ? *maximum : Value());
+}
+
+std::int32_t keyAfter(const Value& maximum) {
+    if (isNull(maximum)) {
         return 0;
     }
-    const std::int64_t next = Field("MAX", *maximum).asLong() + std::int64_t{1};
+    const std::int64_t next = Field("MAX", maximum).asLong() + std::int64_t{1};
     if (next > std::numeric_limits<std::int32_t>::max()) {
         throw overflowError();
     }

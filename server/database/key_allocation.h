@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "server/database/value.h"
+
 namespace kt {
 
 class Database;
@@ -19,8 +21,12 @@ enum class KeyColumn {
 // The column's largest value plus one, deleted rows included; 0 in an empty table. Take each
 // key right before the insert that uses it, inside a writing Transaction: the write lock is
 // what keeps another process from drawing the same key. Called outside one it throws
-// std::logic_error.
+// std::logic_error. An INSERT may also take its key itself (Database::insertUnderNewKey).
 std::int32_t NextKey(Database& database, KeyColumn column);
+
+// The key after `maximum`, a key column's largest value (Null in an empty table): that value
+// plus one, or 0. Past the largest long it is refused with Overflow.
+std::int32_t keyAfter(const Value& maximum);
 
 // Slot numbers that a relation of its own slot can hold start here.
 inline constexpr std::int32_t kFirstSlotID = 1;

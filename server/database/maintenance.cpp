@@ -182,7 +182,7 @@ void CleanDB(std::int16_t Operation_type, std::int32_t& OK_Count, std::int32_t& 
     Database& database = global_db().database();
     std::int32_t okCount = 0;
     std::int32_t correctedCount = 0;
-    Transaction operation(database);
+    LibraryTransaction operation(database);
     cleanCatalogue(database, Operation_type, okCount, correctedCount);
     operation.commit();
     OK_Count = okCount;

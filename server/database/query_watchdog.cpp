@@ -2,25 +2,68 @@
 
 #include <sqlite3.h>
 
+#include <cstdint>
+#include <stdexcept>
+
 namespace kt {
 
-QueryWatchdog::QueryWatchdog(sqlite3* connection, std::chrono::steady_clock::time_point deadline)
-    : connection_(connection),
-      thread_([this, deadline](std::stop_token stop) { watch(stop, deadline); }) {}
+QueryWatchdog::QueryWatchdog(sqlite3* connection) : connection_(connection) {}
 
-QueryWatchdog::~QueryWatchdog() {
-    // Under the lock, so that no interrupt lands after the watched statement is done.
-    std::lock_guard lock(mutex_);
-    thread_.request_stop();
+// The thread's own end (thread_ requests it and joins) wakes it through the stop token.
+QueryWatchdog::~QueryWatchdog() = default;
+
+QueryWatchdog::Watch::Watch(QueryWatchdog& watchdog, Clock::time_point deadline)
+    : watchdog_(watchdog) {
+    watchdog_.begin(deadline);
 }
 
-void QueryWatchdog::watch(std::stop_token stop, std::chrono::steady_clock::time_point deadline) {
-    std::unique_lock lock(mutex_);
-    if (wake_.wait_until(lock, stop, deadline, [] { return false; }) || stop.stop_requested()) {
-        return;
+QueryWatchdog::Watch::~Watch() {
+    watchdog_.end();
+}
+
+void QueryWatchdog::begin(Clock::time_point deadline) {
+    std::lock_guard lock(mutex_);
+    if (deadline_) {
+        throw std::logic_error("A connection's statements are watched one at a time.");
     }
-    expired_.store(true, std::memory_order_relaxed);
-    sqlite3_interrupt(connection_);
+    if (!thread_.joinable()) {
+        // It waits for the lock held here, and then finds this watch.
+        thread_ = std::jthread([this](std::stop_token stop) { watch(stop); });
+    }
+    deadline_ = deadline;
+    ++watches_;
+    expired_.store(false, std::memory_order_relaxed);
+    // The thread sleeps until an earlier deadline of a watch that has ended, or, between
+    // watches, until the next one begins; a later deadline needs no wake.
+    if (deadline < sleepsUntil_) {
+        wake_.notify_one();
+    }
+}
+
+void QueryWatchdog::end() {
+    // Under the lock, so that no interrupt lands after the watched statement is done.
+    std::lock_guard lock(mutex_);
+    deadline_.reset();
+}
+
+void QueryWatchdog::watch(std::stop_token stop) {
+    std::unique_lock lock(mutex_);
+    while (!stop.stop_requested()) {
+        const std::uint64_t seen = watches_;
+        const auto anotherWatch = [&] { return watches_ != seen; };
+        if (deadline_ && Clock::now() < *deadline_) {
+            sleepsUntil_ = *deadline_;
+            wake_.wait_until(lock, stop, *deadline_, anotherWatch);
+            continue;
+        }
+        if (deadline_) {
+            // The watch in force has run out: its statement stops at its next step.
+            expired_.store(true, std::memory_order_relaxed);
+            sqlite3_interrupt(connection_);
+        }
+        sleepsUntil_ = Clock::time_point::max();
+        wake_.wait(lock, stop, anotherWatch);
+    }
 }
 
 }  // namespace kt

@@ -10,7 +10,6 @@
 #include "server/database/catalogue_refusals.h"
 #include "server/database/database.h"
 #include "server/database/errors.h"
-#include "server/database/query_watchdog.h"
 #include "server/database/statement.h"
 #include "server/database/text_compare.h"
 
@@ -57,6 +56,22 @@ void limitSearches(sqlite3* connection) {
     sqlite3_db_config(connection, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     sqlite3_db_config(connection, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_db_config(connection, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+}
+
+// A read-only connection to `file` through the file layer `layer`; refuses, naming `shownPath`,
+// a file the engine cannot open.
+sqlite3* openSearchConnection(const CatalogueFile& file, const char* layer,
+                              const std::filesystem::path& shownPath) {
+    sqlite3* opened = nullptr;
+    const int resultCode =
+        sqlite3_open_v2(file.path.c_str(), &opened,
+                        SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE, layer);
+    if (resultCode != SQLITE_OK) {
+        const std::string reason = opened ? sqlite3_errmsg(opened) : "out of memory";
+        sqlite3_close(opened);
+        throw DatabaseError(resultCode, cannotDo("search", shownPath) + reason);
+    }
+    return opened;
 }
 
 std::string megabytes(std::int64_t bytes) {
@@ -113,11 +128,10 @@ public:
     Run(Confinement& confinement, const ReadRules& rules)
         : confinement_(confinement),
           start_(std::chrono::steady_clock::now()),
-          watchdog_(confinement.connection(), start_ + rules.timeLimit) {
+          watch_(confinement.watchdog_, start_ + rules.timeLimit) {
         confinement_.rules_ = &rules;
-        confinement_.watchdog_ = &watchdog_;
         confinement_.refusal_.clear();
-        confinement_.journalGuard_.refusedJournal();  // a refusal before this search is not its
+        confinement_.journalGuard_.takeRefusedJournal();  // a refusal before this search is not its
         confinement_.functionCalls_ = 0;
         sqlite3_busy_timeout(confinement_.connection(), static_cast<int>(rules.timeLimit.count()));
         confinement_.files_.startSearch();
@@ -127,12 +141,11 @@ public:
     ~Run() {
         sqlite3_progress_handler(confinement_.connection(), 0, nullptr, nullptr);
         confinement_.rules_ = nullptr;
-        confinement_.watchdog_ = nullptr;
     }
     Run(const Run&) = delete;
     Run& operator=(const Run&) = delete;
 
-    bool expired() const { return watchdog_.expired(); }
+    bool expired() const { return confinement_.watchdog_.expired(); }
     std::chrono::steady_clock::time_point start() const { return start_; }
     // The refusal of a search that used more memory than it may, as far as can be told now,
     // naming the bound it passed: its temporary storage past kTemporaryStorage, or the engine's
@@ -180,7 +193,7 @@ private:
 
     Confinement& confinement_;
     std::chrono::steady_clock::time_point start_;
-    QueryWatchdog watchdog_;
+    QueryWatchdog::Watch watch_;
     EngineMemory memory_;
 };
 
@@ -189,16 +202,10 @@ void Confinement::Closer::operator()(sqlite3* connection) const {
 }
 
 Confinement::Confinement(const CatalogueFile& file, std::filesystem::path shownPath)
-    : catalogue_(std::move(shownPath)) {
-    sqlite3* opened = nullptr;
-    const int resultCode = sqlite3_open_v2(
-        file.path.c_str(), &opened,
-        SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE, files_.name());
-    connection_.reset(opened);
-    if (resultCode != SQLITE_OK) {
-        const std::string reason = opened ? sqlite3_errmsg(opened) : "out of memory";
-        throw DatabaseError(resultCode, cannotDo("search", catalogue_) + reason);
-    }
+    : catalogue_(std::move(shownPath)),
+      connection_(openSearchConnection(file, files_.name(), catalogue_)),
+      watchdog_(connection_.get()) {
+    sqlite3* opened = connection_.get();
     // Between the two opens the path may have come to lead to another file.
     if (const auto searched = openedCatalogueFile(opened); !searched || !searched->sameFile(file)) {
         throw catalogueReplaced(catalogue_);
@@ -241,7 +248,7 @@ void Confinement::run(std::string_view sql, const ReadRules& rules,
         // A statement of the library's own, run while the rows are handed over, met the lock.
         throw;
     } catch (const DatabaseError& error) {
-        if (journalGuard_.refusedJournal()) {
+        if (journalGuard_.takeRefusedJournal()) {
             throw ForeignJournal(catalogue_, "search");
         }
         // The engine reports some refusals as plain errors ("not authorized to use function").
@@ -313,7 +320,7 @@ void Confinement::prepareAndRead(std::string_view sql,
 }
 
 bool Confinement::keepGoing() const {
-    return watchdog_ == nullptr || !watchdog_->expired();
+    return rules_ == nullptr || !watchdog_.expired();
 }
 
 void Confinement::refuse(std::string reason) {

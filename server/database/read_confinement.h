@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "server/database/journal_guard.h"
+#include "server/database/query_watchdog.h"
 #include "server/database/recordset.h"
 #include "server/database/search_files.h"
 #include "server/database/search_functions.h"
@@ -18,7 +19,6 @@ struct sqlite3;
 namespace kt {
 
 struct CatalogueFile;
-class QueryWatchdog;
 class Statement;
 
 // What a SELECT written outside the library may do: read the one table searched, only through
@@ -48,7 +48,8 @@ struct ReadRules {
 //   host's own use of the engine meets no limit of the search's. Where the engine counts its
 //   memory (the host may turn that off), the search also stops once the engine's memory grew
 //   by more than the rest while it ran, the values it holds at once included;
-// - a watchdog interrupts it at its time limit, and it waits no longer than that for a lock.
+// - the connection's watchdog interrupts it at its time limit, and it waits no longer than that
+//   for a lock.
 class Confinement final : public SearchGuard {
 public:
     static constexpr int kLongestQuery = 66 * 1024;
@@ -115,10 +116,10 @@ private:
     JournalGuard journalGuard_;
     SearchFiles files_{kTemporaryStorage, journalGuard_.name()};  // over the guard
     std::unique_ptr<sqlite3, Closer> connection_;  // after both: closed before they go
+    QueryWatchdog watchdog_;                       // after the connection: ends before it closes
     bool cacheSized_ = false;
     // Set while a confined run goes on.
     const ReadRules* rules_ = nullptr;
-    const QueryWatchdog* watchdog_ = nullptr;
     int functionCalls_ = 0;
     std::string refusal_;
 };

@@ -30,10 +30,11 @@ TimeStamp::TimeStamp(const std::tm& local) {
     std::snprintf(text, sizeof text, "%02d%02d%02d%02d%02d%02d", (local.tm_year + 1900) % 100,
                   local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
     pifPrefix_ = text;
+    pifIdPrefix_ = pifPrefix_ + "UF";
 }
 
 std::string TimeStamp::pifId(std::int32_t entId) const {
-    return pifPrefix_ + "UF" + std::to_string(entId);
+    return pifIdPrefix_ + std::to_string(entId);
 }
 
 std::chrono::local_seconds lastModifiedDate(std::string_view text) {

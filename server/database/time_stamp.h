@@ -19,12 +19,15 @@ public:
     const std::string& lastModified() const { return lastModified_; }
     // A generated PIF ID: "yymmddhhnnss", "UF" and the entity's key.
     std::string pifId(std::int32_t entId) const;
+    // What comes before the key in a generated PIF ID.
+    const std::string& pifIdPrefix() const { return pifIdPrefix_; }
     // "yymmddhhnnss", the start of every generated identifier.
     const std::string& identifierPrefix() const { return pifPrefix_; }
 
 private:
     std::string lastModified_;
     std::string pifPrefix_;
+    std::string pifIdPrefix_;
 };
 
 // The local date and time of a stored ent_last_modified text: "mm-dd-yyyy hh:mm:ss", as

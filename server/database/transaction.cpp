@@ -7,8 +7,8 @@
 
 namespace kt {
 
-Transaction::Transaction(Database& database, Mode mode)
-    : database_(database), savepoint_(database.beginTransaction(mode == Mode::Write)) {}
+Transaction::Transaction(Database& database, Mode mode, bool library)
+    : database_(database), savepoint_(database.beginTransaction(mode == Mode::Write, !library)) {}
 
 Transaction::~Transaction() {
     if (active_) {

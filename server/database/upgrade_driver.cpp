@@ -15,7 +15,7 @@ namespace kt {
 namespace {
 
 void refuseIncompleteSchema(Database& database) {
-    Transaction reading(database, Transaction::Mode::Read);
+    LibraryTransaction reading(database, Transaction::Mode::Read);
     const auto missing = missingSchemaParts(database);
     reading.commit();
     if (missing.empty()) {
@@ -30,7 +30,7 @@ void refuseIncompleteSchema(Database& database) {
 }
 
 bool probe(Database& database, const UpgradeStep& step) {
-    Transaction reading(database, Transaction::Mode::Read);
+    LibraryTransaction reading(database, Transaction::Mode::Read);
     const bool due = step.due(database);
     reading.commit();
     return due;
@@ -72,7 +72,7 @@ StepOutcome runUpgradeStep(Database& database, const UpgradeLog& log, const Upgr
             }
             return StepOutcome::Pending;
         }
-        Transaction writing(database);
+        LibraryTransaction writing(database);
         // Another program may have done the work meanwhile.
         if (!step.due(database)) {
             writing.commit();

@@ -357,7 +357,7 @@ private:
                 "SELECT ?1 - 1 + n, ?2 || ifnull(ent_name, ''), ?3, 1, ?4, 0, 2, "
                 "?5 || (?1 - 1 + n) FROM activity JOIN Entity ON ent_id = key",
             firstBundle, kDefaultBundlePrefix, kAutoUpgradeContact, context_.stamp.lastModified(),
-            context_.stamp.identifierPrefix() + "UF");
+            context_.stamp.pifIdPrefix());
         database_.execute(
             "INSERT INTO Specialization (spec_id, spec_parent_ent_id, spec_child_ent_id, "
             "spec_deleted) " +

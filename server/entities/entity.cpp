@@ -67,7 +67,7 @@ std::shared_ptr<Entity> Entity::AddNewSpecialization(const std::string& Nm, cons
         bundleKey = KeyOfID(*BundleID);
     }
     const auto& worker = GetGeneric();
-    Transaction operation(global_db().database());
+    LibraryTransaction operation(global_db().database());
     auto specialization = std::make_shared<Entity>();
     specialization->SetGeneric(
         worker->AddNewSpecialization(Nm, Ct, true, bundleKey, std::move(PIFID)));

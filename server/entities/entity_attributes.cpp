@@ -214,7 +214,7 @@ void Entity::SetAttributeValue(const std::string& atriName, const Value& atriVal
 void Entity::SetAttributeValue(const std::string& atriName, const Value& atriVal,
                                const ObjRelations& ContRels, bool& Changed, ChangeArray& ChanArr) {
     generic& worker = boundWorker(GetGeneric());
-    Transaction operation(global_db().database());
+    LibraryTransaction operation(global_db().database());
     const auto apply = [&] {
         const std::string_view name = atriName;
         // The entity the change lands on, asked for only once every check has passed, so that a

@@ -209,7 +209,7 @@ std::shared_ptr<ObjRelation> Entity::CreateConnector(
         throw slotIdNotFound(slotOfElement(S[m]));
     }
     const auto endTop = required(inSlot(*decomposition, E[n]));
-    Transaction operation(global_db().database());
+    LibraryTransaction operation(global_db().database());
     std::shared_ptr<ObjRelation> connector;
     if (m == n) {
         const auto startBelow = belowChild(*startTop, S[m - 1]);
@@ -318,7 +318,7 @@ std::shared_ptr<ObjRelation> Entity::CreateConnector_bak(
         }
     }
 
-    Transaction operation(global_db().database());
+    LibraryTransaction operation(global_db().database());
     if (!ContRels.empty()) {
         ResolveContextEntity(ContRels, Changed, ChanArr);
     }

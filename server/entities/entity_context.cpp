@@ -47,7 +47,7 @@ std::shared_ptr<Entity> Entity::ResolveContextEntity(const ObjRelations& ContRel
     if (ContRels.empty()) {
         return here;
     }
-    Transaction operation(global_db().database());
+    LibraryTransaction operation(global_db().database());
     SpecializeInContext(*this, ContRels, ChanArr, Changed);
     if (!Changed) {
         operation.commit();

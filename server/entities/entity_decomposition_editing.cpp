@@ -81,7 +81,7 @@ std::shared_ptr<ObjRelation> Entity::AddDecomp(Entity& NewEnt, const ObjRelation
     if (!decompositionTakes(self.Typ(), child.Typ())) {
         throw catalogueError(msg::DecompositionTypeNotAllowed);
     }
-    Transaction operation(global_db().database());
+    LibraryTransaction operation(global_db().database());
     const auto parent = ResolveContextEntity(ContRels, Changed, ChanArr);
     auto relation = parent->GetGeneric()->AddDecomposition(child, 0, 0, UID, SlotUID);
     operation.commit();
@@ -107,7 +107,7 @@ std::shared_ptr<ObjRelation> Entity::ReplaceInDecomp(std::int32_t Decomp_Rel_ID,
     const generic& child = boundWorker(ChildEntity);
     const generic& newChild = boundWorker(NewChildEntity);
     boundWorker(*this);
-    Transaction operation(global_db().database());
+    LibraryTransaction operation(global_db().database());
     const auto parent = ResolveContextEntity(ContRels, Changed, ChanArr);
     const bool moved = !ContRels.empty() && Changed;
     auto relation = parent->GetGeneric()->ReplaceInDecomp(inContext(Decomp_Rel_ID, moved, ChanArr),
@@ -123,7 +123,7 @@ bool Entity::ReFineInDecomp(std::int32_t Decomp_Rel_ID, Entity& ChildEntity, Ent
     const generic& child = boundWorker(ChildEntity);
     const generic& newChild = boundWorker(NewChildEntity);
     boundWorker(*this);
-    Transaction operation(global_db().database());
+    LibraryTransaction operation(global_db().database());
     const auto parent = ResolveContextEntity(ContRels, Changed, ChanArr);
     const bool moved = !ContRels.empty() && Changed;
     const bool refined =

@@ -84,7 +84,7 @@ void Entity::AddItemToAttrCol(const std::string& attrName, const std::shared_ptr
     if (ContRels.empty()) {
         throw catalogueError(msg::ManagingActivityNeedsDecomposition);
     }
-    Transaction operation(global_db().database());
+    LibraryTransaction operation(global_db().database());
     const auto target = ResolveContextEntity(ContRels, Changed, ChanArr);
     std::optional<std::int32_t> origin;
     target->GetGeneric()->SetManagingActivityForDepe(*Obj->GetGeneric(), context, origin);
@@ -173,7 +173,7 @@ void Entity::SetAttributeObject(const std::string& attrName,
     if (!contextOnPath) {
         throw catalogueError(msg::InvalidContextRelations);
     }
-    Transaction operation(global_db().database());
+    LibraryTransaction operation(global_db().database());
     const auto target = ResolveContextEntity(ContRels, Changed, ChanArr);
     std::shared_ptr<Entity> structureContext = context;
     if (Changed) {

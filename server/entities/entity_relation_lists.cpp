@@ -77,7 +77,7 @@ std::shared_ptr<Entities> Entity::GetParentBundles() {
     if (!worker.hasType(EntityType::Activity)) {
         throw catalogueError(msg::NotAnActivity);
     }
-    Transaction reading(global_db().database(), Transaction::Mode::Read);
+    LibraryTransaction reading(global_db().database(), Transaction::Mode::Read);
     auto parents = global_db().CreateSnapshot(
         "SELECT spec_parent_ent_id FROM Specialization WHERE spec_child_ent_id = ? AND "
         "spec_type = ? AND spec_deleted = 0 ORDER BY spec_display_order, spec_id",
@@ -95,7 +95,7 @@ std::shared_ptr<Entities> Entity::GetSpecializations(
         throw catalogueError(msg::InvalidSpecializationType);
     }
     const generic& worker = boundWorker(*this);
-    Transaction reading(global_db().database(), Transaction::Mode::Read);
+    LibraryTransaction reading(global_db().database(), Transaction::Mode::Read);
     std::vector<std::int32_t> keys;
     worker.GetSpecIDs(keys, Specialization_Type);
     auto specializations = entitiesOfKeys(keys);
@@ -105,7 +105,7 @@ std::shared_ptr<Entities> Entity::GetSpecializations(
 
 std::shared_ptr<Entities> Entity::GetGeneralizations() {
     const generic& worker = boundWorker(*this);
-    Transaction reading(global_db().database(), Transaction::Mode::Read);
+    LibraryTransaction reading(global_db().database(), Transaction::Mode::Read);
     std::vector<std::int32_t> keys;
     worker.GetGenIDs(keys);
     auto generalizations = entitiesOfKeys(keys);

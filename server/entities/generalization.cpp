@@ -14,7 +14,7 @@ bool IsGeneralizationOf(std::int32_t entityKey, std::int32_t generalizationKey) 
     if (entityKey == generalizationKey) {
         return true;
     }
-    Transaction reading(global_db().database(), Transaction::Mode::Read);
+    LibraryTransaction reading(global_db().database(), Transaction::Mode::Read);
     std::unordered_set<std::int32_t> visited;
     std::vector<std::int32_t> pending{entityKey};
     std::vector<std::int32_t> parents;

@@ -74,7 +74,7 @@ template <typename T>
 void generic::changeStamped(std::string_view sql, const T& value, T& cached) {
     refuseChange();
     const TimeStamp stamp = TimeStamp::now();
-    Transaction operation(global_db().database());
+    LibraryTransaction operation(global_db().database());
     updateRow(sql, value, stamp.lastModified(), record_.id);
     operation.commit();
     cached = value;
@@ -99,7 +99,7 @@ void generic::setDeleted(bool value) {
 void generic::StampLastModified() {
     refuseChange();
     const TimeStamp stamp = TimeStamp::now();
-    Transaction operation(global_db().database());
+    LibraryTransaction operation(global_db().database());
     updateRow("UPDATE Entity SET ent_last_modified = ? WHERE ent_id = ?", stamp.lastModified(),
               record_.id);
     operation.commit();
@@ -123,7 +123,7 @@ void generic::UpdateCachedCounts() {
     if (!bound_) {
         throw catalogueError(msg::EntityNotPresent);
     }
-    Transaction operation(global_db().database());
+    LibraryTransaction operation(global_db().database());
     constexpr std::string_view children =
         "SELECT COUNT(*) FROM Relation WHERE rel_start_ent_id = ? AND rel_Type = ? AND "
         "rel_deleted = 0";
@@ -164,7 +164,7 @@ void generic::adjustCount(CountColumn column, std::int32_t value, bool absolute)
         throw catalogueError(msg::EntityNotPresent);
     }
     Database& database = global_db().database();
-    Transaction operation(database);
+    LibraryTransaction operation(database);
     // Another worker may have moved the count since this copy was read.
     Init(record_.id);
     std::int32_t& count = column == CountColumn::Decomposition    ? record_.decompCount

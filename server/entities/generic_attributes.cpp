@@ -135,7 +135,7 @@ std::shared_ptr<ObjAttribute> generic::AddNewAttribute(const std::string& name,
                                                        std::optional<std::int32_t> inheritedFromKey,
                                                        bool onlyIfAbsent) {
     refuseChange();
-    Transaction operation(global_db().database());
+    LibraryTransaction operation(global_db().database());
     auto attribute = std::make_shared<ObjAttribute>();
     attribute->BindOwner(self());
     attribute->InsertNew(name, inheritanceBehaviour, value, inheritedFromKey, onlyIfAbsent);
@@ -145,7 +145,7 @@ std::shared_ptr<ObjAttribute> generic::AddNewAttribute(const std::string& name,
 
 std::shared_ptr<ObjAttributes> generic::GetAllAttributes() {
     refuseChange();
-    Transaction reading(global_db().database(), Transaction::Mode::Read);
+    LibraryTransaction reading(global_db().database(), Transaction::Mode::Read);
     auto attributes = std::make_shared<ObjAttributes>();
     const auto owner = self();
     Recordset stored = global_db().CreateSnapshot(

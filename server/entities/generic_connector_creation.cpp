@@ -137,7 +137,7 @@ const generic& boundPort(Entity& port) {
 template <typename Repeat>
 bool repeatedQuietly(Repeat repeat) {
     try {
-        Transaction copy(global_db().database());
+        LibraryTransaction copy(global_db().database());
         if (!repeat()) {
             return false;
         }
@@ -172,7 +172,7 @@ std::shared_ptr<ObjRelation> generic::CreateHorizontalConnector(
     const std::string contextPath = pathText(startPath) + ":" + pathText(endPath);
     try {
         refuseChange();
-        Transaction operation(global_db().database());
+        LibraryTransaction operation(global_db().database());
         NewRelation row;
         row.type = kConnectorType;
         row.name = "Connector";
@@ -229,7 +229,7 @@ std::shared_ptr<ObjRelation> generic::CreateVerticalConnector(
         row.contextPath = pathText(startPath) + ":" + pathText(endPath);
         row.uniqueId = UID;
         row.slotUniqueId = SlotUID;
-        Transaction operation(global_db().database());
+        LibraryTransaction operation(global_db().database());
         const auto relation = insertInContext(row, *this, boundPort(startPort), boundPort(endPort));
         row.slotUniqueId = relation->SlotUniqueID();
 
@@ -271,7 +271,7 @@ bool generic::CreateHorizontalRelation(std::shared_ptr<ObjRelation>& relation,
     }
     try {
         refuseChange();
-        Transaction operation(global_db().database());
+        LibraryTransaction operation(global_db().database());
         const auto start = reachBySlots(*this, startSlots);
         const auto end = start ? reachBySlots(*this, endSlots) : std::nullopt;
         if (!end) {

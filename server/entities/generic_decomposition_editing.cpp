@@ -120,7 +120,7 @@ void redirectRelationsInContext(const generic& parent, const generic& oldChild,
 std::shared_ptr<ObjRelation> replaceChild(generic& parent, std::int32_t relationID,
                                           const generic& oldChild, const generic& newChild,
                                           const std::string& UID, bool copyAttributes) {
-    Transaction operation(global_db().database());
+    LibraryTransaction operation(global_db().database());
     Recordset row = global_db().CreateSnapshot(
         "SELECT * FROM Relation WHERE rel_id = ? AND rel_start_ent_id = ? AND rel_end_ent_id = ? "
         "AND rel_deleted = 0",
@@ -167,7 +167,7 @@ bool generic::RemoveFromDecomp(const generic& parent, std::int32_t MySlot,
         if (!bound_ || !parent.isBound()) {
             throw catalogueError(msg::EntityNotPresent);
         }
-        Transaction operation(global_db().database());
+        LibraryTransaction operation(global_db().database());
         std::string slotUniqueId = SlotUID;
         if (slotUniqueId.empty()) {
             const Recordset row = global_db().CreateSnapshot(

@@ -76,7 +76,7 @@ std::shared_ptr<Entities> generic::GetBundles() const {
     if (!hasType(EntityType::Activity)) {
         throw catalogueError(msg::SystemAttributeNotForType);
     }
-    Transaction reading(global_db().database(), Transaction::Mode::Read);
+    LibraryTransaction reading(global_db().database(), Transaction::Mode::Read);
     auto children = global_db().CreateSnapshot(
         "SELECT spec_child_ent_id FROM Specialization WHERE spec_parent_ent_id = ? AND "
         "spec_type = ? AND spec_deleted = 0 ORDER BY spec_display_order, spec_id",
@@ -92,7 +92,7 @@ std::shared_ptr<Entities> generic::GetActivities() const {
     if (!hasType(EntityType::Bundle)) {
         throw catalogueError(msg::SystemAttributeNotForNonBundle);
     }
-    Transaction reading(global_db().database(), Transaction::Mode::Read);
+    LibraryTransaction reading(global_db().database(), Transaction::Mode::Read);
     auto children = global_db().CreateSnapshot(
         "SELECT spec_child_ent_id, ent_type FROM Specialization LEFT JOIN Entity ON ent_id = "
         "spec_child_ent_id WHERE spec_parent_ent_id = ? AND spec_deleted = 0 "

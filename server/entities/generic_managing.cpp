@@ -75,7 +75,7 @@ void collectManaged(const generic& entity, ObjRelations& relations, Entities& po
 void generic::SetManagingActivityForDepe(const generic& activity, const generic& parent,
                                          std::optional<std::int32_t>& inheritedFromKey) {
     refuseChange();
-    Transaction operation(global_db().database());
+    LibraryTransaction operation(global_db().database());
     NewRelation row;
     row.key = NewRelationID();
     const bool inherited = inheritedFromKey.has_value();

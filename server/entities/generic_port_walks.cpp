@@ -21,7 +21,7 @@ namespace {
 // returns whether to descend into that port.
 template <typename Visit>
 void walkThroughPorts(const generic& top, Visit visit) {
-    Transaction reading(global_db().database(), Transaction::Mode::Read);
+    LibraryTransaction reading(global_db().database(), Transaction::Mode::Read);
     std::unordered_set<std::int32_t> expanded{top.ID()};
     struct Level {
         std::shared_ptr<ObjRelations> relations;

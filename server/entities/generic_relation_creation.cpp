@@ -100,7 +100,7 @@ std::shared_ptr<ObjRelation> generic::AddDecomposition(const generic& end, std::
                                                        const std::string& SlotUID) {
     refuseChange();
     refuseUnbound(end);
-    Transaction operation(global_db().database());
+    LibraryTransaction operation(global_db().database());
     const std::int32_t slot = slotOrNew(slotId);
     // The count of the stored row: another worker may have added children since this copy
     // was read.
@@ -127,7 +127,7 @@ std::shared_ptr<ObjRelation> generic::AddExceptionHandler(const generic& end,
     }
     refuseChange();
     refuseUnbound(end);
-    Transaction operation(global_db().database());
+    LibraryTransaction operation(global_db().database());
     NewRelation row = rowTo(*this, end, relationType, nameOfHandler(relationType),
                             "Exception_slot_name", slotOrNew(slotId), UID, SlotUID);
     row.contextPath = std::string(kDecompositionPath);
@@ -143,7 +143,7 @@ std::shared_ptr<ObjRelation> generic::AddRelation(const generic& end, std::int16
                                                   const std::string& SlotUID) {
     refuseChange();
     refuseUnbound(end);
-    Transaction operation(global_db().database());
+    LibraryTransaction operation(global_db().database());
     const RelationNames names = namesOfTypedRelation(relationType);
     const NewRelation row = rowTo(*this, end, relationType, names.name, names.slotName,
                                   slotOrNew(slotId), UID, SlotUID);
@@ -159,7 +159,7 @@ std::shared_ptr<ObjRelation> generic::AddPerformedBy(const generic& end, std::in
                                                      const std::string& SlotUID) {
     refuseChange();
     refuseUnbound(end);
-    Transaction operation(global_db().database());
+    LibraryTransaction operation(global_db().database());
     const NewRelation row =
         rowTo(*this, end, static_cast<std::int16_t>(RelationType::PerformedBy), "Performed by",
               "Performed_by_slot_name", slotOrNew(slotId), UID, SlotUID);
@@ -175,7 +175,7 @@ std::shared_ptr<ObjRelation> generic::AddException(const generic& end, std::int3
                                                    const std::string& SlotUID) {
     refuseChange();
     refuseUnbound(end);
-    Transaction operation(global_db().database());
+    LibraryTransaction operation(global_db().database());
     NewRelation row =
         rowTo(*this, end, static_cast<std::int16_t>(RelationType::HasException), "Has Exception",
               "Exception_slot_name", slotOrNew(slotId), UID, SlotUID);
@@ -191,7 +191,7 @@ std::shared_ptr<ObjRelation> generic::AddNewNavRelation(const generic& end, cons
                                                         const std::string& SlotUID) {
     refuseUnbound(*this);
     refuseUnbound(end);
-    Transaction operation(global_db().database());
+    LibraryTransaction operation(global_db().database());
     NewRelation row = rowTo(*this, end, static_cast<std::int16_t>(RelationType::Navigation),
                             "Navigational Relation", "", 0, UID, SlotUID);
     row.contact = record_.contact;

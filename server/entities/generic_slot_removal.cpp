@@ -32,7 +32,7 @@ bool generic::RemoveConnectorSlot(const ObjRelation& relation) {
 bool generic::RemoveNavRelation(const generic& parent) const {
     try {
         Database& database = global_db().database();
-        Transaction operation(database);
+        LibraryTransaction operation(database);
         database.execute(
             "UPDATE Relation SET rel_deleted = 1 WHERE rel_end_ent_id = ? AND rel_start_ent_id = ? "
             "AND rel_Type = ? AND rel_deleted = 0",
@@ -49,7 +49,7 @@ bool generic::removeSlot(SlotColumn column, const ObjRelation& relation) const {
     const bool byContext = column == SlotColumn::Context;
     try {
         Database& database = global_db().database();
-        Transaction operation(database);
+        LibraryTransaction operation(database);
         // Relations without a slot of their own share slot 0 (or -1) with every other such
         // relation of the entity: only the relation itself and its copies may go.
         const bool ownSlot = relation.SlotID() >= kFirstSlotID;

@@ -120,7 +120,7 @@ std::shared_ptr<generic> generic::GetParentBundleForActivity(const generic& Pare
 
 bool generic::RemoveFromSpec(generic& ParentGen) {
     try {
-        Transaction operation(global_db().database());
+        LibraryTransaction operation(global_db().database());
         std::unordered_set<std::int32_t> removed;
         const bool left = leaveGeneralization(ParentGen, removed);
         operation.commit();

@@ -97,7 +97,7 @@ std::shared_ptr<generic> generic::GetDefaultBundle() {
     if (!hasType(EntityType::Activity)) {
         throw catalogueError(msg::SystemAttributeNotForType);
     }
-    Transaction operation(global_db().database());
+    LibraryTransaction operation(global_db().database());
     // The bundle named after the activity, else its first bundle.
     const std::string wanted = std::string(kDefaultBundlePrefix) + record_.name;
     std::optional<std::int32_t> chosen = bundleNamed(record_.id, wanted);
@@ -131,7 +131,7 @@ std::shared_ptr<generic> generic::AddNewSpecialization(const std::string& name,
                                                        std::optional<std::string> pifId) {
     refuseChange();
     Database& database = global_db().database();
-    Transaction operation(database);
+    LibraryTransaction operation(database);
     if (pifId && pifIdInUse(*pifId)) {
         throw pifIdNotUnique(*pifId);
     }
@@ -174,7 +174,7 @@ std::shared_ptr<generic> generic::AddNewSpecialization(const std::string& name,
 
 void generic::AdoptSpecialization(generic& child) {
     refuseChange();
-    Transaction operation(global_db().database());
+    LibraryTransaction operation(global_db().database());
     const auto childDecomposition = child.GetDecompRelations();
     if (child.ID() == record_.id) {
         throw catalogueError(msg::AdoptSelf);

@@ -151,7 +151,7 @@ void SetManagingPort(const generic& target, const ObjRelation& managingRelation,
                      const generic& context, const ObjRelation& ownerRelation,
                      const ObjRelation& contextRelation, const SpecializationMaker& specialize) {
     try {
-        Transaction operation(global_db().database());
+        LibraryTransaction operation(global_db().database());
         build(target, managingRelation, context, ownerRelation, contextRelation, specialize);
         operation.commit();
     } catch (const Error& error) {

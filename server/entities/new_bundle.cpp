@@ -11,7 +11,7 @@ namespace kt {
 
 std::shared_ptr<Entity> InsertNewBundle(const std::string& name) {
     Database& database = global_db().database();
-    Transaction operation(database);
+    LibraryTransaction operation(database);
     NewEntity bundle;
     bundle.name = name;
     bundle.contact = kAutoUpgradeContact;

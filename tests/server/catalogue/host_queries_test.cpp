@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -207,6 +208,11 @@ constexpr std::chrono::milliseconds kHostileTimeLimit{200};
 constexpr auto kSlack = std::chrono::seconds(1);
 constexpr std::int64_t kMostMemory = 100 << 20;
 
+// A cross join that runs for seconds, which the hostile time limit stops however fast the machine.
+constexpr std::string_view kLongCrossJoin =
+    "(SELECT COUNT(*) FROM Entity a, Entity b, Entity c, Entity d, Entity e, Entity f, Entity g) > "
+    "0";
+
 std::chrono::milliseconds timeLimitOf(const HostileCase& hostile) {
     return hostile.refusal.find("time limit") != std::string::npos
                ? kHostileTimeLimit
@@ -321,9 +327,7 @@ TEST_F(HostQueries, HostileConditionsAreRefusedOrFindOnlyLiveEntities) {
         {"an expression too deep", std::string(600, '(') + "1" + std::string(600, ')'), "", true},
         {"a list of 20 MB", "ent_id IN (" + twentyMegabyteList + ")",
          "a condition may be at most 65536 bytes long"},
-        {"a cross join that runs too long",
-         "(SELECT COUNT(*) FROM Entity a, Entity b, Entity c, Entity d, Entity e, Entity f, "
-         "Entity g) > 0",
+        {"a cross join that runs too long", std::string(kLongCrossJoin),
          "time limit of 0.2 seconds"},
         {"a write inside a subquery", "ent_id IN (DELETE FROM Entity RETURNING ent_id)", "", true},
         {"an insert inside a subquery",
@@ -461,6 +465,76 @@ TEST_F(HostQueries, AWriterThatKeepsTheCatalogueLockedStopsTheSearchAtItsTimeLim
     EXPECT_LT(*stated, database().busyWait());
     database().setHostQueryTimeLimit(test::kWideTimeLimit);
     EXPECT_EQ(ktdb_.RunQuery(std::string(kTestEntities), false)->Count(), 6);
+}
+
+// Runs a search of the test's entities while another program keeps the catalogue locked until
+// well past the hostile time limit: the search waits for it.
+std::size_t countPastAnotherProgramsLock(KTDB& ktdb, const std::filesystem::path& catalogue) {
+    test::OtherConnection writer(catalogue);
+    writer.run("BEGIN EXCLUSIVE");
+    const std::jthread release([&] {
+        std::this_thread::sleep_for(5 * kHostileTimeLimit);
+        writer.run("COMMIT");
+    });
+    return ktdb.RunQuery(std::string(kTestEntities), false)->Count();
+}
+
+// Runs `condition` under the hostile time limit, then sets a wide one. A search that the limit
+// stops says so; a short one may end in time, or on a slow or busy machine be stopped too.
+void searchUnderTheHostileLimit(Database& database, KTDB& ktdb, const std::string& condition,
+                                bool stopped) {
+    database.setHostQueryTimeLimit(kHostileTimeLimit);
+    try {
+        ktdb.RunQuery(condition, false);
+        EXPECT_FALSE(stopped) << "the search ran whole";
+    } catch (const Error& error) {
+        EXPECT_NE(error.description().find("time limit of 0.2 seconds"), std::string::npos)
+            << error.description();
+    }
+    database.setHostQueryTimeLimit(test::kWideTimeLimit);
+}
+
+// The searches of a catalogue share one watchdog. Each is bound by its own time limit alone,
+// whatever the search before it did: after a short search under the hostile limit, and after one
+// that limit stopped, a search with a wide limit runs whole, through a LIKE over a 3 MB value
+// (which asks every few thousand steps whether time is up) and through a wait for another
+// program's lock that lasts well past the earlier search's deadline.
+TEST_F(HostQueries, EachSearchIsBoundByItsOwnTimeLimitAlone) {
+    const std::int32_t hugeValue = addHugeValue();
+    const struct {
+        std::string label;
+        std::string condition;
+        bool stopped;
+    } earlierSearches[] = {
+        {"after a short search", std::string(kTestEntities), false},
+        {"after a search stopped at its time limit", std::string(kLongCrossJoin), true},
+    };
+    for (const auto& earlier : earlierSearches) {
+        SCOPED_TRACE(earlier.label);
+        searchUnderTheHostileLimit(database(), ktdb_, earlier.condition, earlier.stopped);
+        EXPECT_EQ(keysOf(*ktdb_.RunQuery("ent_unique_id LIKE '%a'", false)), Keys{hugeValue});
+        searchUnderTheHostileLimit(database(), ktdb_, earlier.condition, earlier.stopped);
+        EXPECT_EQ(countPastAnotherProgramsLock(ktdb_, database().path()), 7);
+    }
+}
+
+// Closing the catalogue ends the watch over its searches at once, whatever deadline it waits
+// for, and leaves nothing that could stop a search of the catalogue opened next, however long
+// that one waits.
+TEST_F(HostQueries, ClosingTheCatalogueEndsTheWatchOverItsSearches) {
+    const std::string path = database().path().string();
+    database().setHostQueryTimeLimit(test::kWideTimeLimit);
+    EXPECT_EQ(ktdb_.RunQuery(std::string(kTestEntities), false)->Count(), 6);
+    const auto start = std::chrono::steady_clock::now();
+    ktdb_.CloseDB();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, test::kWideTimeLimit / 2);
+
+    ktdb_.OpenDB(path);
+    searchUnderTheHostileLimit(database(), ktdb_, std::string(kTestEntities), false);
+    ktdb_.CloseDB();
+    ktdb_.OpenDB(path);
+    database().setHostQueryTimeLimit(test::kWideTimeLimit);
+    EXPECT_EQ(countPastAnotherProgramsLock(ktdb_, database().path()), 6);
 }
 
 TEST_F(HostQueries, AttributeSearchesReadOnlyAttributesAndOnlyLiveOnes) {

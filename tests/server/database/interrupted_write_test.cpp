@@ -477,8 +477,9 @@ TEST_F(InterruptedWrite, NothingRollsTheJournalOfAFileRenamedOverItsCatalogueInt
 }
 
 // A change that the disk cannot hold, whether its journal or the catalogue file could not grow,
-// is refused naming the file and the system's reason; the catalogue stays as it was, and the
-// next change goes through once there is room.
+// is refused naming the file and the system's reason, and saying that the host's transaction
+// around it was undone whole; the catalogue stays as it was, and the next change goes through
+// once there is room.
 TEST_F(InterruptedWrite, AChangeThatTheDiskCannotHoldIsRefusedNamingTheFileAndChangesNothing) {
     constexpr int kBundles = 200;
     constexpr std::uintmax_t kJournalHeaderOnly = 2048;
@@ -521,7 +522,8 @@ TEST_F(InterruptedWrite, AChangeThatTheDiskCannotHoldIsRefusedNamingTheFileAndCh
         const auto refusal = [&](std::errc reason) {
             return "Cannot change the catalogue \"" + catalogue_.string() +
                    "\": the system could not write it (" + std::make_error_code(reason).message() +
-                   "), so the change was not made.";
+                   "), so every change since the transaction began was undone, and every later "
+                   "call in it is refused the same way until it ends.";
         };
         EXPECT_THAT(error->description(), ::testing::AnyOf(refusal(std::errc::file_too_large),
                                                            refusal(std::errc::no_space_on_device)));

@@ -2,9 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 #include "server/catalogue/ktdb.h"
 #include "server/database/catalogue_schema.h"
 #include "server/database/database.h"
+#include "server/database/entity_insert.h"
+#include "server/database/field.h"
 #include "server/database/transaction.h"
 #include "tests/server/database/catalogue_fixture.h"
 
@@ -54,6 +61,58 @@ TEST_F(KeyAllocation, SlotsWithoutNumberCountFromZero) {
 TEST_F(KeyAllocation, TheLastLongKeyCannotBeFollowed) {
     database_->execute("INSERT INTO Specialization (spec_id) VALUES (2147483647)");
     EXPECT_EQ(errorOf([&] { next(KeyColumn::Specialization); }).description(), "Overflow");
+}
+
+// An entity's insert takes its key in the INSERT itself, the one NextKey gives in the same
+// state, and ends a generated PIF ID with it; past the largest long it inserts nothing.
+TEST_F(KeyAllocation, AnEntityInsertTakesTheKeyThatNextKeyGives) {
+    struct Case {
+        std::string label;
+        std::vector<std::int64_t> keys;  // rows already there; odd keys deleted
+        std::optional<std::string> pifId;
+    };
+    const Case cases[] = {
+        {"an empty table", {}, std::nullopt},
+        {"deleted rows counting", {0, 9, 4}, std::nullopt},
+        {"a PIF ID of its own", {0, 9, 4}, "PIF-7"},
+        {"only keys below zero", {-4}, std::nullopt},
+        {"the largest long", {4, 2147483647}, std::nullopt},
+    };
+    for (const Case& current : cases) {
+        SCOPED_TRACE(current.label);
+        Transaction writing(*database_);
+        database_->execute("DELETE FROM Entity");
+        for (const std::int64_t key : current.keys) {
+            database_->execute("INSERT INTO Entity (ent_id, ent_deleted) VALUES (?, ?)", key,
+                               key % 2 != 0);
+        }
+        NewEntity entity;
+        entity.name = "New";
+        entity.pifId = current.pifId;
+        std::optional<std::int32_t> expected;
+        const std::string refusal = [&] {
+            try {
+                expected = NextKey(*database_, KeyColumn::Entity);
+                return std::string();
+            } catch (const Error& error) {
+                return error.description();
+            }
+        }();
+        if (!expected) {
+            EXPECT_EQ(errorOf([&] { insertEntity(*database_, entity); }).description(), refusal);
+            EXPECT_FALSE(database_->scalar("SELECT 1 FROM Entity WHERE ent_name = 'New'"));
+            continue;
+        }
+        const std::int32_t key = insertEntity(*database_, entity);
+        EXPECT_EQ(key, *expected);
+        EXPECT_EQ(
+            Field("id", *database_->scalar("SELECT ent_unique_id FROM Entity WHERE ent_id = ? "
+                                           "AND ent_name = 'New'",
+                                           key))
+                .asText(),
+            current.pifId.value_or(entity.stamp.pifId(key)));
+    }
+    EXPECT_THROW(insertEntity(*database_, NewEntity()), std::logic_error);
 }
 
 TEST_F(KeyAllocation, TheSharedAllocatorsUseTheOpenCatalogue) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -358,6 +359,18 @@ TEST_F(ShortOfRoom, EveryPublishedChangeLeavesTheFileAsItWas) {
     });
 }
 
+// Whether `error` is the refusal of a change to `catalogue` that ran short of room and took a
+// host's whole transaction with it.
+bool undidTheTransaction(const Error& error, const fs::path& catalogue) {
+    return std::ranges::any_of(std::array{ENOSPC, EFBIG}, [&](int reason) {
+        return error.description() ==
+               "Cannot change the catalogue \"" + catalogue.string() +
+                   "\": the system could not write it (" + std::strerror(reason) +
+                   "), so every change since the transaction began was undone, and every later "
+                   "call in it is refused the same way until it ends.";
+    });
+}
+
 // A host's own transaction around many changes: when one of them runs short of room, the
 // transaction ends whole or not at all. Either the engine undid the failed change alone, and
 // the host's transaction goes on (so its next change and its commit go through once there is
@@ -411,8 +424,13 @@ TEST_F(ShortOfRoom, AHostTransactionEndsWholeOrNotAtAll) {
         };
         const Judge wholeOrNothing = [&](const fs::path& catalogue, const Error& refusal) {
             if (later) {
-                // Undone whole: so were the change after it and the commit.
-                std::string wrong = test::asItWas(pristine)(catalogue, refusal);
+                // Undone whole: so were the change after it and the commit, and the refusal says
+                // so (its words are checked here, the file by asItWas).
+                std::string wrong =
+                    test::asItWas(pristine, refusal.description())(catalogue, refusal);
+                if (!undidTheTransaction(refusal, catalogue)) {
+                    wrong += " refused as \"" + refusal.description() + "\";";
+                }
                 if (later->description() != refusal.description()) {
                     wrong += " then refused as \"" + later->description() + "\";";
                 }
@@ -479,8 +497,10 @@ TEST_F(ShortOfRoom, ARefusalSaysSoWhenTheFileCannotBePutBackAsItWas) {
     EXPECT_EQ(refusal->description(),
               "Cannot change the catalogue \"" + catalogue.string() +
                   "\": the system could not write it (" + std::strerror(EFBIG) +
-                  "), so the change was not made; it could not be put back either: open it "
-                  "again where it is, once the cause is gone, before copying or moving it.");
+                  "), so every change since the transaction began was undone, and every later "
+                  "call in it is refused the same way until it ends; it could not be put back "
+                  "either: open it again where it is, once the cause is gone, before copying or "
+                  "moving it.");
     // Until then only the journal beside it makes it whole.
     EXPECT_TRUE(fs::exists(journalOf(catalogue)));
     EXPECT_TRUE(readAlone(catalogue) != before) << "read alone, it is as it was";
