@@ -30,6 +30,15 @@ std::string describeInUse(const std::filesystem::path& path, std::string_view re
            describeWait(waited) + ". Close the other program and try again.";
 }
 
+// What a refusal says was undone; a host's transaction is told that it lost every change since
+// it began, each of which had been reported done.
+std::string whatWasUndone(Undone undone) {
+    return undone == Undone::Change ? "the change was not made"
+                                    : "every change since the transaction began was undone, and "
+                                      "every later call in it is refused the same way until it "
+                                      "ends";
+}
+
 }  // namespace
 
 std::string cannotDo(std::string_view deed, const std::filesystem::path& path) {
@@ -73,11 +82,12 @@ DatabaseError catalogueReplaced(const std::filesystem::path& path) {
                              "being opened. Try again.");
 }
 
-CatalogueMoved::CatalogueMoved(const std::filesystem::path& path)
+CatalogueMoved::CatalogueMoved(const std::filesystem::path& path, Undone undone)
     : DatabaseError(SQLITE_READONLY_DBMOVED,
                     cannotDo("change", path) +
                         "the file at that path was replaced, moved or deleted while it was "
-                        "being changed, so the change was not made. Open the catalogue again.") {}
+                        "being changed, so " +
+                        whatWasUndone(undone) + ". Open the catalogue again.") {}
 
 ForeignJournal::ForeignJournal(std::filesystem::path path, std::string_view refused)
     : DatabaseError(SQLITE_READONLY_ROLLBACK,
@@ -131,10 +141,7 @@ DatabaseError fileFailureRefusal(const std::filesystem::path& path, const Error&
         systemError != 0 ? std::generic_category().message(systemError) : error.description();
     std::string text = cannotDo("change", path) + "the system could not " +
                        (reading ? "read" : "write") + " it (" + reason + "), so ";
-    text += undone == Undone::Change
-                ? "the change was not made"
-                : "every change since the transaction began was undone, and every later call "
-                  "in it is refused the same way until it ends";
+    text += whatWasUndone(undone);
     text += putBack ? "."
                     : "; it could not be put back either: open it again where it is, once the "
                       "cause is gone, before copying or moving it.";

@@ -45,13 +45,17 @@ std::string describeWait(std::chrono::milliseconds waited);
 
 // The refusal of a catalogue whose path no longer leads to the file being opened.
 DatabaseError catalogueReplaced(const std::filesystem::path& path);
+// What a refused change undid: the change alone, or, where it ended a host's transaction, every
+// change since that transaction began.
+enum class Undone { Change, Transaction };
+
 // The refusal of a change to a catalogue whose path no longer leads to the opened file: which
-// file, that it was moved, replaced or deleted while it was being changed, that the change was
-// not made, and to open it again. The number is the engine's for that cause
+// file, that it was moved, replaced or deleted while it was being changed, what was undone
+// (`undone`), and to open it again. The number is the engine's for that cause
 // (SQLITE_READONLY_DBMOVED). Met by an open (an upgrade step), it is catalogueReplaced.
 class CatalogueMoved : public DatabaseError {
 public:
-    explicit CatalogueMoved(const std::filesystem::path& path);
+    explicit CatalogueMoved(const std::filesystem::path& path, Undone undone = Undone::Change);
 };
 // The refusal of a deed that would have rolled back the journal beside the catalogue's path
 // while that path leads to another file: the journal is that file's, left by another program
@@ -79,9 +83,6 @@ bool damagedFile(const Error& error);
 // True for a failure of the engine to read or write a file: a full disk, or another error of
 // the system's.
 bool fileFailure(const Error& error);
-// What the engine undid when such a failure stopped a change: the change alone, or the whole
-// transaction around it, changes of earlier calls included.
-enum class Undone { Change, Transaction };
 // The refusal of a change that such a failure stopped: which file, the system's reason
 // (`systemError`, the errno the engine met, when it kept one) and what was undone: that the
 // change was not made, or that every change since the transaction began was undone and every

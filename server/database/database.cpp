@@ -320,7 +320,7 @@ void Database::checkFileBeforeStatement(Access access, Clock::time_point now) {
         return;
     }
     if (fileLost_) {
-        throw CatalogueMoved(path_);
+        throw CatalogueMoved(path_, undoneByRefusal());
     }
     if (transactionRefusal_) {
         throw *transactionRefusal_;
@@ -360,7 +360,7 @@ void Database::abandonWrite() {
     if (sqlite3_get_autocommit(connection_.get()) == 0) {
         sqlite3_exec(connection_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
     }
-    throw CatalogueMoved(path_);
+    throw CatalogueMoved(path_, undoneByRefusal());
 }
 
 void Database::raiseRefusal(const DatabaseError& error, Access access, Clock::time_point start) {
@@ -409,8 +409,7 @@ DatabaseError Database::undoFailedChange(const DatabaseError& error) {
     // A host's transaction took with it what the calls before this one made, each reported
     // done; the library's own is this change.
     DatabaseError refusal =
-        fileFailureRefusal(path_, error, systemError,
-                           hostTransaction_ ? Undone::Transaction : Undone::Change, putBack);
+        fileFailureRefusal(path_, error, systemError, undoneByRefusal(), putBack);
     if (inTransaction()) {
         transactionRefusal_ = refusal;
     }

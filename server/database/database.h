@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "server/database/catalogue_file.h"
+#include "server/database/catalogue_refusals.h"
 #include "server/database/errors.h"
 #include "server/database/journal_guard.h"
 #include "server/database/read_confinement.h"
@@ -195,6 +196,11 @@ private:
     // (fileFailureRefusal); where the engine undid the whole transaction, every later statement
     // of it is refused the same way.
     DatabaseError undoFailedChange(const DatabaseError& error);
+    // What a refusal that ends the open transaction undid: a host's transaction loses every
+    // change since it began; the library's own, the change refused.
+    Undone undoneByRefusal() const {
+        return hostTransaction_ ? Undone::Transaction : Undone::Change;
+    }
     // Runs `search` once more after this connection rolled back the journal that stopped it.
     void searchPastHotJournal(const std::function<void()>& search, const bool& rowsHandedOver);
     // What makes the open file unsound, or empty: pages missing at its end, or the first

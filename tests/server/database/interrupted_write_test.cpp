@@ -139,6 +139,8 @@ TEST_F(InterruptedWrite, AWriteAfterTheFileMovedIsRefusedNamingTheFileAndChanges
     struct Write {
         std::string label;
         std::function<void(Database&, const std::function<void()>& move)> run;
+        // What the refusal says was undone: a host's transaction loses all it made.
+        std::string undone = "the change was not made";
     };
     const Write writes[] = {
         {"a published change",
@@ -158,7 +160,9 @@ TEST_F(InterruptedWrite, AWriteAfterTheFileMovedIsRefusedNamingTheFileAndChanges
              addEntity("Kit");
              move();
              operation.commit();
-         }},
+         },
+         "every change since the transaction began was undone, and every later call in it is "
+         "refused the same way until it ends"},
     };
     for (const Move& move : moves) {
         for (const Write& write : writes) {
@@ -168,13 +172,13 @@ TEST_F(InterruptedWrite, AWriteAfterTheFileMovedIsRefusedNamingTheFileAndChanges
             global_db().OpenDB(catalogue_.string());
             const Error error = errorOf([&] { write.run(global_db().database(), move.move); });
             EXPECT_EQ(error.number(), SQLITE_READONLY_DBMOVED);
-            EXPECT_EQ(error.description(),
-                      "Cannot change the catalogue \"" + catalogue_.string() +
-                          "\": the file at that path was replaced, moved or deleted while it was "
-                          "being changed, so the change was not made. Open the catalogue again.");
-            // The next operation is refused the same way.
+            const std::string refused = "Cannot change the catalogue \"" + catalogue_.string() +
+                                        "\": the file at that path was replaced, moved or "
+                                        "deleted while it was being changed, so ";
+            EXPECT_EQ(error.description(), refused + write.undone + ". Open the catalogue again.");
+            // The next operation, outside any transaction, is refused as a change of its own.
             EXPECT_EQ(errorOf([] { KTDB().GetNewBundle("Kit"); }).description(),
-                      error.description());
+                      refused + "the change was not made. Open the catalogue again.");
             global_db().CloseDB();
             expectBothWhole(before, move.replaced);
         }
@@ -198,6 +202,8 @@ struct LongWrite {
     std::function<std::string(const fs::path&)> settled = contentOf;
     // The write is part of an open, whose refusal says so.
     bool opening = false;
+    // The write is a host's transaction, whose refusal says that all it made was undone.
+    bool hostTransaction = false;
 };
 
 constexpr int kThings = 10000;
@@ -343,7 +349,11 @@ TEST_F(InterruptedWrite, AFileRenamedOverALongWriteLeavesBothFilesWholeWhenTheWr
         {"an upgrade", makeOldCatalogue, upgrade, [](FileCheck) { return true; }, upgraded, true},
         {"a propagation", makeManyThings, propagate,
          [](FileCheck check) { return check == FileCheck::DuringStatement; }},
-        {"an outer transaction", makePart, specializeMany, [](FileCheck) { return false; }},
+        {.label = "an outer transaction",
+         .make = makePart,
+         .write = specializeMany,
+         .replaceAt = [](FileCheck) { return false; },
+         .hostTransaction = true},
     };
     for (const LongWrite& write : writes) {
         SCOPED_TRACE(write.label);
@@ -374,8 +384,9 @@ TEST_F(InterruptedWrite, AFileRenamedOverALongWriteLeavesBothFilesWholeWhenTheWr
             return std::string("committed");
         });
         writer.go();
+        const Undone undone = write.hostTransaction ? Undone::Transaction : Undone::Change;
         EXPECT_EQ(writer.line(), write.opening ? catalogueReplaced(catalogue_).description()
-                                               : CatalogueMoved(catalogue_).description());
+                                               : CatalogueMoved(catalogue_, undone).description());
         writer.kill();
         expectBothWhole(write.settled(pristine), true, write.settled);
     }
