@@ -234,15 +234,17 @@ protected:
     // folder; empty where it can.
     std::string whyTheOtherUserCannotReachThem() const {
         const fs::path temporary = fs::temp_directory_path();
-        const std::optional<Told> why = InChild([] { return BecomeUser(kNobody); }, [&] {
-            if (::access(temporary.c_str(), X_OK) == 0) {
-                return std::string();
-            }
-            const std::string error = std::strerror(errno);
-            return "user " + std::to_string(kNobody) + " cannot enter the temporary folder '" +
-                   temporary.string() + "', where the test's folders are: " + error +
-                   " (set TMPDIR to a folder every user may enter)";
-        });
+        const std::optional<Told> why = InChild(
+            [] { return BecomeUser(kNobody); },
+            [&] {
+                if (::access(temporary.c_str(), X_OK) == 0) {
+                    return std::string();
+                }
+                const std::string error = std::strerror(errno);
+                return "user " + std::to_string(kNobody) + " cannot enter the temporary folder '" +
+                       temporary.string() + "', where the test's folders are: " + error +
+                       " (set TMPDIR to a folder every user may enter)";
+            });
         return why ? *why : "root could not become user " + std::to_string(kNobody);
     }
 

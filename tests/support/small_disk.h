@@ -38,9 +38,9 @@ public:
     // throws std::logic_error, writing nothing.
     bool leaveRoom(std::uintmax_t bytes) const {
         if (!mounted()) {
-            throw std::logic_error("SmallDisk::leaveRoom works only inside check(), where the "
-                                   "small disk is mounted on '" +
-                                   folder().string() + "'; here it would fill the disk under it");
+            throw std::logic_error(
+                "SmallDisk::leaveRoom works only inside check(), with the disk mounted on '" +
+                folder().string() + "': here it would fill the disk under it");
         }
         freeRoom();
         struct statvfs disk {};
