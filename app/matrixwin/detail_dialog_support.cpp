@@ -1,7 +1,7 @@
 #include "app/matrixwin/detail_dialog_support.h"
 
 #include "app/common/kept_line_edit.h"
-#include "app/matrixwin/kept_text_box.h"
+#include "app/matrixwin/kept_text_edit.h"
 #include "app/matrixwin/vrn_main.h"
 #include "platform/browser_launcher.h"
 #include "platform/ole_color.h"

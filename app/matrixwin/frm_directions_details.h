@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/matrixwin/kept_text_box.h"
+#include "app/matrixwin/kept_text_edit.h"
 #include "app/matrixwin/vrn_main.h"
 #include "platform/prompt.h"
 

@@ -3,7 +3,7 @@
 #include "app/common/kept_line_edit.h"
 #include "app/common/named_widgets.h"
 #include "app/matrixwin/detail_dialog_support.h"
-#include "app/matrixwin/kept_text_box.h"
+#include "app/matrixwin/kept_text_edit.h"
 #include "app/matrixwin/vrn_main.h"
 #include "model/vrn_matrix_interaction.h"
 #include "model/vrn_practice.h"

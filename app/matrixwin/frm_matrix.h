@@ -5,7 +5,7 @@
 #include "app/matrixwin/canvas_counts.h"
 #include "app/matrixwin/document_files.h"
 #include "app/matrixwin/interaction_cells.h"
-#include "app/matrixwin/kept_text_box.h"
+#include "app/matrixwin/kept_text_edit.h"
 #include "app/matrixwin/matrix_canvas.h"
 #include "app/matrixwin/output_files.h"
 #include "app/matrixwin/scene_cell.h"

@@ -4,7 +4,7 @@
 #include "app/common/named_widgets.h"
 #include "app/matrixwin/detail_dialog_support.h"
 #include "app/matrixwin/frm_practice_options.h"
-#include "app/matrixwin/kept_text_box.h"
+#include "app/matrixwin/kept_text_edit.h"
 #include "model/vrn_practice.h"
 
 #include <QEvent>

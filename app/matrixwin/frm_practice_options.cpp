@@ -5,7 +5,7 @@
 #include "app/common/screen_keeper.h"
 #include "app/matrixwin/detail_dialog_support.h"
 #include "app/matrixwin/frm_option_details.h"
-#include "app/matrixwin/kept_text_box.h"
+#include "app/matrixwin/kept_text_edit.h"
 #include "app/matrixwin/vrn_main.h"
 #include "model/file/record_value_text.h"
 #include "model/vrn_option.h"

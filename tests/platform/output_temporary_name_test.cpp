@@ -10,6 +10,8 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -202,9 +204,13 @@ protected:
                 ASSERT_EQ(::mkfifo(pipe.c_str(), 0666), 0);
             }
 
-            const std::optional<Told> told =
-                InChild([&] { return !test.anotherUsers || BecomeUser(kNobody); },
-                        [&] { return output.write(target, OpenReportFile); });
+            const std::optional<Told> told = InChild(
+                [&] {
+                    return !test.anotherUsers ||
+                           (::setenv("TMPDIR", othersTemporary.path().c_str(), 1) == 0 &&
+                            BecomeUser(kNobody));
+                },
+                [&] { return output.write(target, OpenReportFile); });
             ASSERT_TRUE(told.has_value()) << "root could not become user " << kNobody;
             if (*test.told == '\0') {
                 EXPECT_EQ(*told, "saved");
@@ -223,6 +229,28 @@ protected:
             EXPECT_EQ(folder.names().size(), files) << "a temporary file was left";
         }
     }
+
+    // Why the other user cannot reach the test's folders, which lie in the system's temporary
+    // folder; empty where it can.
+    std::string whyTheOtherUserCannotReachThem() const {
+        const fs::path temporary = fs::temp_directory_path();
+        const std::optional<Told> why = InChild(
+            [] { return BecomeUser(kNobody); },
+            [&] {
+                if (::access(temporary.c_str(), X_OK) == 0) {
+                    return std::string();
+                }
+                const std::string error = std::strerror(errno);
+                return "user " + std::to_string(kNobody) + " cannot enter the temporary folder '" +
+                       temporary.string() + "', where the test's folders are: " + error +
+                       " (set TMPDIR to a folder every user may enter)";
+            });
+        return why ? *why : "root could not become user " + std::to_string(kNobody);
+    }
+
+    // The other user's own temporary folder, its TMPDIR: the word-processor report spools its
+    // parts in one, and the system's may be closed to that user.
+    ScratchFolder othersTemporary{"vrn-others-temporary"};
 };
 
 TEST_F(OutputStepAroundTest, APipeAtTheTemporaryNameIsRemoved) {
@@ -234,6 +262,10 @@ TEST_F(OutputStepAroundTest, AnotherUsersPipeAtTheTemporaryNameIsSteppedAroundOr
         GTEST_SKIP() << "only root can put another user's pipe there and write as that user ("
                      << kNobody << ")";
     }
+    if (const std::string why = whyTheOtherUserCannotReachThem(); !why.empty()) {
+        GTEST_SKIP() << why;
+    }
+    ASSERT_EQ(::chown(othersTemporary.path().c_str(), kNobody, kNobody), 0);
     const std::vector<InTheWay> cases = {
         {"another user's named pipe", true, false, true, ""},
         {"another user's named pipes at every temporary name", true, true, true,

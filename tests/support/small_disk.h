@@ -1,12 +1,14 @@
 #pragma once
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "model/file/descriptor.h"
@@ -31,8 +33,15 @@ public:
     const std::filesystem::path& folder() const { return folder_.path(); }
 
     // Leaves `bytes` free, rounded down to the disk's blocks, by filling the rest with a file
-    // of its own; false when less than that is free already.
+    // of its own; false when less than that is free already. Only inside check(): elsewhere the
+    // folder lies on the disk that holds the temporary folder, which this would fill, and it
+    // throws std::logic_error, writing nothing.
     bool leaveRoom(std::uintmax_t bytes) const {
+        if (!mounted()) {
+            throw std::logic_error(
+                "SmallDisk::leaveRoom works only inside check(), with the disk mounted on '" +
+                folder().string() + "': here it would fill the disk under it");
+        }
         freeRoom();
         struct statvfs disk {};
         if (::statvfs(folder().c_str(), &disk) != 0) {
@@ -54,6 +63,14 @@ public:
     }
 
 private:
+    // Whether the disk is mounted on the folder: a file system of its own, not its parent's.
+    bool mounted() const {
+        struct stat own {};
+        struct stat parent {};
+        return ::stat(folder().c_str(), &own) == 0 &&
+               ::stat(folder().parent_path().c_str(), &parent) == 0 && own.st_dev != parent.st_dev;
+    }
+
     std::filesystem::path fillerPath() const { return folder_.file(".filler"); }
 
     ScratchFolder folder_{"vrn_small_disk"};

@@ -5,7 +5,7 @@
 #include "app/matrixwin/frm_option_details.h"
 #include "app/matrixwin/frm_practice_details.h"
 #include "app/matrixwin/frm_practice_options.h"
-#include "app/matrixwin/kept_text_box.h"
+#include "app/matrixwin/kept_text_edit.h"
 #include "model/vrn_matrix.h"
 #include "model/vrn_matrix_interaction.h"
 #include "model/vrn_option.h"

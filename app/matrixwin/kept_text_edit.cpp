@@ -1,4 +1,4 @@
-#include "app/matrixwin/kept_text_box.h"
+#include "app/matrixwin/kept_text_edit.h"
 
 #include <QTextDocument>
 
