@@ -517,6 +517,17 @@ protected:
         }
     }
 
+    // A file "old" of kOwner and kOldGroup with `mode`, in the test's folder, which anyone may
+    // write.
+    fs::path SharedMatrix(mode_t mode) const {
+        const fs::path target = folder / "matrix.vrn";
+        EXPECT_EQ(::chmod(folder.c_str(), 0777), 0);
+        WriteBytes(target, "old");
+        EXPECT_EQ(::chown(target.c_str(), kOwner, kOldGroup), 0);
+        EXPECT_EQ(::chmod(target.c_str(), mode), 0);
+        return target;
+    }
+
     // Saves `document` to `target` as the program does, in a child as `saver`: "saved", or why
     // not.
     static std::string SaveDocumentAs(const Person& saver, VRN_Matrix& document,
@@ -649,11 +660,7 @@ TEST_F(SafeSaveShutOutTest, TheDocumentsSaveOpensTheFileToNoOneItWasShutTo) {
     if (!CanActAsOthers()) {
         GTEST_SKIP() << "only root can act as other users, where the system lets it";
     }
-    ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
-    const fs::path target = folder / "matrix.vrn";
-    WriteBytes(target, "old");
-    ASSERT_EQ(::chown(target.c_str(), kOwner, kOldGroup), 0);
-    ASSERT_EQ(::chmod(target.c_str(), 0606), 0);
+    const fs::path target = SharedMatrix(0606);
     const Person& member = kLookers[0];
     ASSERT_EQ(AccessOf(member, target), "--");
 
@@ -668,11 +675,7 @@ TEST_F(SafeSaveShutOutTest, TheDocumentsSaveByRootLeavesTheFileToItsOwner) {
     if (!CanActAsOthers()) {
         GTEST_SKIP() << "only root can act as other users, where the system lets it";
     }
-    ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
-    const fs::path target = folder / "matrix.vrn";
-    WriteBytes(target, "old");
-    ASSERT_EQ(::chown(target.c_str(), kOwner, kOldGroup), 0);
-    ASSERT_EQ(::chmod(target.c_str(), 0644), 0);
+    const fs::path target = SharedMatrix(0644);
     const Person owner = {"the owner", kOwner, kOldGroup};
 
     EXPECT_EQ(SaveDocumentAs(kRoot, *NewDocument(2), target), "saved");
