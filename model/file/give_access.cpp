@@ -1,9 +1,12 @@
 #include "model/file/give_access.h"
 
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstddef>
 #include <optional>
@@ -57,6 +60,29 @@ bool KeepGroup(int fd, gid_t group) {
     return ::fchown(fd, static_cast<uid_t>(-1), group) == 0;
 }
 
+// Whether this process may set the permissions, set-ID bits and access list of a file it does
+// not own, as root may.
+bool MaySetAnyonesPermissions() {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    std::array<__user_cap_data_struct, _LINUX_CAPABILITY_U32S_3> sets{};
+    if (::syscall(SYS_capget, &header, sets.data()) != 0) {
+        return false;
+    }
+    const auto has = [&sets](int capability) {
+        return (sets[CAP_TO_INDEX(capability)].effective & CAP_TO_MASK(capability)) != 0;
+    };
+    return has(CAP_FOWNER) && has(CAP_FSETID);
+}
+
+// Gives the file open as `fd` the old file's owner and group where another user owned it and
+// this process may give files away and then set their permissions; false where it may not, the
+// file then being still its own. Before it changes hands the file is left with what the old owner
+// could do, for it alone: never more than the old owner had.
+bool KeepOwner(int fd, const OldAccess& old) {
+    return old.owner != ::geteuid() && MaySetAnyonesPermissions() &&
+           ::fchmod(fd, old.mode & S_IRWXU) == 0 && ::fchown(fd, old.owner, old.group) == 0;
+}
+
 }  // namespace
 
 mode_t CreationModeFor(const fs::path& target) {
@@ -68,10 +94,12 @@ mode_t GiveAccess(int fd, const fs::path& temporary, const fs::path& target) {
     if (::stat(target.c_str(), &old) != 0) {
         return 0;
     }
-    const bool groupKept = KeepGroup(fd, old.st_gid);
+    const OldAccess oldAccess = {old.st_uid, old.st_gid, old.st_mode & kPermissionBits,
+                                 AccessListOf(target)};
+    const bool ownerKept = KeepOwner(fd, oldAccess);
+    const bool groupKept = ownerKept || KeepGroup(fd, old.st_gid);
     KeptAccess kept =
-        KeptAccessOf({old.st_uid, old.st_gid, old.st_mode & kPermissionBits, AccessListOf(target)},
-                     ThisSaver(), groupKept);
+        ownerKept ? OwnersAccessOf(oldAccess) : KeptAccessOf(oldAccess, ThisSaver(), groupKept);
     if (kept.list && !PutAccessList(fd, *kept.list)) {
         kept = WithoutList(kept);
     }
@@ -91,6 +119,9 @@ mode_t GiveAccess(int fd, const fs::path& temporary, const fs::path& target) {
     };
     if ((given.st_mode & kAccessBits) != (kept.mode & kAccessBits)) {
         notTaken("permissions");
+    }
+    if (ownerKept && given.st_uid != old.st_uid) {
+        notTaken("owner");
     }
     if (groupKept && given.st_gid != old.st_gid) {
         notTaken("group");

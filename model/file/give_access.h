@@ -9,9 +9,12 @@
 // KeptAccessOf (kept_access.h) leaves of its access list and permissions, in this order: a
 // change of group may take the set-group-ID bit away, an access list sets the group permissions
 // from its mask, and permissions set after the list change only its mask. Where the list cannot be
-// given, neither group nor others get any permission. Each step gives the file no more than the
-// saved file is to have. A new file gets what the umask or the folder's default access list leave
-// of a new file's mode.
+// given, neither group nor others get any permission. Where another user owns the file and the
+// saver may give files away and then set their permissions (root), the temporary file is left
+// with the old owner's permissions alone, given the old owner and group, then all the old file's
+// access list and permissions (OwnersAccessOf), set-ID bits last: giving a file away takes them.
+// Each step gives the file no more than the saved file is to have. A new file gets what the umask
+// or the folder's default access list leave of a new file's mode.
 
 namespace vrn {
 

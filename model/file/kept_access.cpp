@@ -120,6 +120,11 @@ KeptAccess KeptAccessOf(const OldAccess& old, const Saver& saver, bool groupKept
     return {special | PermissionsOf(list), old.list->empty() ? AccessList{} : list};
 }
 
+KeptAccess OwnersAccessOf(const OldAccess& old) {
+    const KeptAccess all = {old.mode, old.list};
+    return old.list ? all : WithoutList(all);
+}
+
 KeptAccess WithoutList(const KeptAccess& kept) {
     return {kept.mode & ~(S_IRWXG | S_IRWXO), std::nullopt};
 }

@@ -52,6 +52,10 @@ struct KeptAccess {
 //   new owner get nothing.
 KeptAccess KeptAccessOf(const OldAccess& old, const Saver& saver, bool groupKept);
 
+// Who may do what with the file a saver gives the old owner and group: all they could do with
+// the old file, set-ID bits included; with a list that cannot be read, the owner alone.
+KeptAccess OwnersAccessOf(const OldAccess& old);
+
 // What the saved file is given where its access list cannot be: the owner's permissions alone.
 KeptAccess WithoutList(const KeptAccess& kept);
 

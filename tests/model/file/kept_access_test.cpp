@@ -205,6 +205,36 @@ TEST(KeptAccessShutOutTest, EachModeAndListGivesTheSavedFileWhatItShould) {
     }
 }
 
+// A saver that gives the saved file the old owner and group (root) gives it all the old file had,
+// set-ID bits included; what cannot be known, no one but the owner.
+TEST(KeptAccessShutOutTest, TheOldOwnersFileKeepsAllItsAccess) {
+    const AccessList namesOthers = {
+        {Entry::kOwner, 6},       {Entry::kUser, 6, kColleague},   {Entry::kUser, 0, kSaver},
+        {Entry::kOwningGroup, 4}, {Entry::kGroup, 6, kNamedGroup}, {Entry::kMask, 6},
+        {Entry::kOthers, 0}};
+    const struct {
+        const char* name;
+        mode_t mode;
+        std::optional<AccessList> list;
+        KeptAccess kept;
+    } cases[] = {
+        {"a private file", 0600, AccessList{}, {0600, AccessList{}}},
+        {"a file its group and others read", 0644, AccessList{}, {0644, AccessList{}}},
+        {"a set-user-ID program", 04755, AccessList{}, {04755, AccessList{}}},
+        {"a team's set-group-ID file", 02770, AccessList{}, {02770, AccessList{}}},
+        {"others may do more than the owner", 0466, AccessList{}, {0466, AccessList{}}},
+        {"a list that names users and groups", 0660, namesOthers, {0660, namesOthers}},
+        {"a list that cannot be read", 06754, std::nullopt, {06700, std::nullopt}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        const KeptAccess kept = OwnersAccessOf({kOwner, kOldGroup, test.mode, test.list});
+        EXPECT_EQ(kept.mode, test.kept.mode)
+            << std::oct << "0" << kept.mode << ", not 0" << test.kept.mode;
+        EXPECT_EQ(kept.list, test.kept.list);
+    }
+}
+
 // Someone who may open the file: a user and every group it is in.
 struct Person {
     uid_t user;

@@ -5,6 +5,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -21,6 +22,7 @@
 #include "model/file/safe_save_file.h"
 #include "tests/model/file/access_list.h"
 #include "tests/model/file/file_fixture.h"
+#include "tests/support/capabilities.h"
 #include "tests/support/private_mounts.h"
 #include "tests/support/save_in_child.h"
 
@@ -35,10 +37,18 @@ namespace fs = std::filesystem;
 constexpr gid_t kTeam = 4321;
 constexpr uid_t kColleague = 4322;
 
-gid_t GroupOf(const fs::path& path) {
+struct stat StatusOf(const fs::path& path) {
     struct stat status {};
     EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
-    return status.st_gid;
+    return status;
+}
+
+uid_t OwnerOf(const fs::path& path) {
+    return StatusOf(path).st_uid;
+}
+
+gid_t GroupOf(const fs::path& path) {
+    return StatusOf(path).st_gid;
 }
 
 // The file another user saves, the groups that user is in besides its own, and the file saved.
@@ -209,6 +219,7 @@ constexpr uid_t kOwner = 1111;
 constexpr gid_t kOldGroup = 2000;
 constexpr gid_t kFolderGroup = 3000;
 constexpr Person kSaver = {"the saver", 4242, 100};
+constexpr Person kRoot = {"root", 0, 0};
 
 // Those a save must not open the file to; the first is a member of the file's group. The owner
 // becomes one of them once the saver owns the file; where the saver owned it already, kOwner is
@@ -260,16 +271,19 @@ bool Within(const std::string& after, const std::string& before) {
 }
 
 // A file the saver may write, its folder, and what the save makes of it. The file belongs to
-// kOwner (unless the saver owns it) and kOldGroup; the saver is in kSaver's group, and in the
-// file's group only where `saverInGroup`.
+// `owner` and kOldGroup; the saver is in its own group, and in the file's group only where
+// `saverInGroup`.
 struct ShutOutCase {
     const char* name;
     mode_t mode;        // set before the list, which then sets the group's and others' bits
     AccessList list{};  // none when empty
     uid_t owner = kOwner;
+    Person saver = kSaver;
+    std::vector<int> saverLacks{};  // capabilities root saves without (CAP_CHOWN, ...)
     bool saverInGroup = false;
     gid_t folderGroup = 0;       // a set-group-ID folder of this group; 0 for a plain folder
     AccessList folderDefault{};  // the folder's default access list; none when empty
+    bool ownerKept = false;      // else the saver owns the saved file
     gid_t savedGroup = kSaver.group;
     mode_t savedMode = 0;
     AccessList savedList{};
@@ -280,6 +294,14 @@ struct ShutOutCase {
 // Whether `test` needs access lists.
 bool NeedsLists(const ShutOutCase& test) {
     return !test.list.empty() || !test.folderDefault.empty();
+}
+
+// A folder's default access list that opens new files to the file's group, one of its members and
+// others.
+AccessList OpensToTheGroup() {
+    return {{AccessListEntry::kOwner, 7},       {AccessListEntry::kUser, 6, kLookers[0].user},
+            {AccessListEntry::kOwningGroup, 7}, {AccessListEntry::kGroup, 6, kOldGroup},
+            {AccessListEntry::kMask, 7},        {AccessListEntry::kOthers, 6}};
 }
 
 // The saves of a file whose group the saver may not be in. Where the saver is not, that group's
@@ -304,10 +326,6 @@ std::vector<ShutOutCase> ShutOutCases() {
                                         {AccessListEntry::kOwningGroup, 0},
                                         {AccessListEntry::kMask, 4},
                                         {AccessListEntry::kOthers, 4}};
-    const AccessList opensToTheGroup = {
-        {AccessListEntry::kOwner, 7},       {AccessListEntry::kUser, 6, kLookers[0].user},
-        {AccessListEntry::kOwningGroup, 7}, {AccessListEntry::kGroup, 6, kOldGroup},
-        {AccessListEntry::kMask, 7},        {AccessListEntry::kOthers, 6}};
     // The owner's named entry counts once the owner's own entry is the saver's.
     const AccessList ownerReads = {{AccessListEntry::kOwner, 4},
                                    {AccessListEntry::kUser, 6, kOwner},
@@ -379,7 +397,7 @@ std::vector<ShutOutCase> ShutOutCases() {
          .memberAfter = "r-"},
         {.name = "a folder default list that names the file's group and one of its members",
          .mode = 0606,
-         .folderDefault = opensToTheGroup,
+         .folderDefault = OpensToTheGroup(),
          .savedMode = 0600},
         // The saver becomes the owner; the owner falls among the group's members or others, and
         // whatever it may fall under gives no more than it had.
@@ -409,10 +427,73 @@ std::vector<ShutOutCase> ShutOutCases() {
     };
 }
 
+// Root's save of another user's file of `mode` and `list`, which keeps it whole: that user's,
+// of its group, with its permissions, set-ID bits and list. The member of the file's group may do
+// `member` before and after.
+ShutOutCase KeptByRoot(const char* name, mode_t mode, const char* member,
+                       const AccessList& list = {}) {
+    return {.name = name,
+            .mode = mode,
+            .list = list,
+            .saver = kRoot,
+            .ownerKept = true,
+            .savedGroup = kOldGroup,
+            .savedMode = mode,
+            .savedList = list,
+            .memberBefore = member,
+            .memberAfter = member};
+}
+
+// Root's saves of other users' files keep them whole. Root that may not give the file away, or
+// then set its permissions, saves as anyone else does, as does root saving its own file.
+std::vector<ShutOutCase> RootSaveCases() {
+    const AccessList namesOthers = {{AccessListEntry::kOwner, 6},
+                                    {AccessListEntry::kUser, 6, kColleague},
+                                    {AccessListEntry::kUser, 0, kLookers[0].user},
+                                    {AccessListEntry::kOwningGroup, 4},
+                                    {AccessListEntry::kGroup, 6, kFolderGroup},
+                                    {AccessListEntry::kMask, 6},
+                                    {AccessListEntry::kOthers, 0}};
+    return {
+        KeptByRoot("root saves another user's private file", 0600, "--"),
+        KeptByRoot("root saves a file its group and others read", 0644, "r-"),
+        KeptByRoot("root saves a set-user-ID program", 04755, "r-"),
+        KeptByRoot("root saves a team's set-group-ID file", 02770, "rw"),
+        KeptByRoot("root saves a file whose list names users and groups", 0660, "--", namesOthers),
+        [] {
+            ShutOutCase test = KeptByRoot(
+                "root saves a file without a list in a folder whose default list opens new files",
+                0640, "r-");
+            test.folderDefault = OpensToTheGroup();
+            return test;
+        }(),
+        {.name = "root saves its own file",
+         .mode = 0640,
+         .owner = kRoot.user,
+         .saver = kRoot,
+         .savedGroup = kOldGroup,
+         .savedMode = 0640,
+         .memberBefore = "r-",
+         .memberAfter = "r-"},
+        {.name = "root that may not give files away",
+         .mode = 0600,
+         .saver = kRoot,
+         .saverLacks = {CAP_CHOWN},
+         .savedGroup = kRoot.group,
+         .savedMode = 0},
+        {.name = "root that may not set the permissions of another user's file",
+         .mode = 0600,
+         .saver = kRoot,
+         .saverLacks = {CAP_FOWNER},
+         .savedGroup = kOldGroup,
+         .savedMode = 0},
+    };
+}
+
 class SafeSaveShutOutTest : public FileFixture {
 protected:
-    // Saves each of `cases` in a folder made under `root`, as kSaver, and looks at who may read and
-    // write the file before the save, at both of its stops, and after it.
+    // Saves each of `cases` in a folder made under `root`, as its saver, and looks at who may read
+    // and write the file before the save, at both of its stops, and after it.
     void SaveEach(const fs::path& root, const std::vector<ShutOutCase>& cases) {
         for (const ShutOutCase& test : cases) {
             SCOPED_TRACE(test.name);
@@ -436,12 +517,40 @@ protected:
         }
     }
 
+    // A file "old" of kOwner and kOldGroup with `mode`, in the test's folder, which anyone may
+    // write.
+    fs::path SharedMatrix(mode_t mode) const {
+        const fs::path target = folder / "matrix.vrn";
+        EXPECT_EQ(::chmod(folder.c_str(), 0777), 0);
+        WriteBytes(target, "old");
+        EXPECT_EQ(::chown(target.c_str(), kOwner, kOldGroup), 0);
+        EXPECT_EQ(::chmod(target.c_str(), mode), 0);
+        return target;
+    }
+
+    // Saves `document` to `target` as the program does, in a child as `saver`: "saved", or why
+    // not.
+    static std::string SaveDocumentAs(const Person& saver, VRN_Matrix& document,
+                                      const fs::path& target) {
+        const std::optional<std::string> result =
+            InChild([&] { return BecomeUser(saver.user, saver.group, {}); },
+                    [&] {
+                        try {
+                            SaveTo(document, target);
+                            return std::string("saved");
+                        } catch (const std::exception& error) {
+                            return std::string(error.what());
+                        }
+                    });
+        return result.value_or("not " + std::string(saver.name));
+    }
+
 private:
     void SaveAndLook(const ShutOutCase& test, const fs::path& target) {
         const std::vector<gid_t> saverGroups =
             test.saverInGroup ? std::vector<gid_t>{kOldGroup} : std::vector<gid_t>{};
         const auto saverAccess = [&](const fs::path& path) {
-            return AccessOf(kSaver, path, saverGroups);
+            return AccessOf(test.saver, path, saverGroups);
         };
         const Accesses before = AccessesOf(target);
         const std::string saverBefore = saverAccess(target);
@@ -450,17 +559,21 @@ private:
         // Where the save stops: with its temporary file as created, and as given its access.
         std::vector<Accesses> stops;
         std::vector<std::string> saverStops;
-        const std::optional<std::string> result =
-            InChild([&] { return BecomeUser(kSaver.user, kSaver.group, saverGroups); },
-                    [&] { return SaveBytes(target, "new", StopHere, StopHere); },
-                    [&] {
-                        stops.push_back(AccessesOf(temporary));
-                        saverStops.push_back(saverAccess(temporary));
-                    });
+        const std::optional<std::string> result = InChild(
+            [&] {
+                return BecomeUser(test.saver.user, test.saver.group, saverGroups) &&
+                       DropCapabilities(test.saverLacks);
+            },
+            [&] { return SaveBytes(target, "new", StopHere, StopHere); },
+            [&] {
+                stops.push_back(AccessesOf(temporary));
+                saverStops.push_back(saverAccess(temporary));
+            });
         ASSERT_TRUE(result) << "the saver's child was not set up";
         EXPECT_EQ(*result, "saved");
         ASSERT_EQ(stops.size(), 2u);
         EXPECT_EQ(ReadBytes(target), "new");
+        EXPECT_EQ(OwnerOf(target), test.ownerKept ? test.owner : test.saver.user);
         EXPECT_EQ(GroupOf(target), test.savedGroup);
         EXPECT_EQ(ModeOf(target), test.savedMode)
             << std::oct << "0" << ModeOf(target) << ", not 0" << test.savedMode;
@@ -513,6 +626,16 @@ TEST_F(SafeSaveShutOutTest, ASaveOpensTheFileToNoOneItWasShutTo) {
     SaveEach(folder, ShutOutCases());
 }
 
+TEST_F(SafeSaveShutOutTest, RootKeepsTheOwnerGroupPermissionsAndListOfAnotherUsersFile) {
+    if (!CanActAsOthers()) {
+        GTEST_SKIP() << "only root can act as other users, where the system lets it";
+    }
+    if (ListAFileTakes(folder) == ENOTSUP) {
+        GTEST_SKIP() << "the file system of " << folder << " keeps no access lists";
+    }
+    SaveEach(folder, RootSaveCases());
+}
+
 TEST_F(SafeSaveShutOutTest, ASaveOpensTheFileToNoOneItWasShutToWhereThereAreNoAccessLists) {
     if (!CanActAsOthers()) {
         GTEST_SKIP() << "only root can act as other users, where the system lets it";
@@ -523,6 +646,7 @@ TEST_F(SafeSaveShutOutTest, ASaveOpensTheFileToNoOneItWasShutToWhereThereAreNoAc
     const std::optional<std::string> notMounted = CheckWithMounts({{"ramfs", listless}}, [&] {
         ASSERT_EQ(ListAFileTakes(listless), ENOTSUP);
         std::vector<ShutOutCase> cases = ShutOutCases();
+        std::ranges::copy(RootSaveCases(), std::back_inserter(cases));
         std::erase_if(cases, NeedsLists);
         SaveEach(listless, cases);
     });
@@ -536,30 +660,35 @@ TEST_F(SafeSaveShutOutTest, TheDocumentsSaveOpensTheFileToNoOneItWasShutTo) {
     if (!CanActAsOthers()) {
         GTEST_SKIP() << "only root can act as other users, where the system lets it";
     }
-    ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
-    const fs::path target = folder / "matrix.vrn";
-    WriteBytes(target, "old");
-    ASSERT_EQ(::chown(target.c_str(), kOwner, kOldGroup), 0);
-    ASSERT_EQ(::chmod(target.c_str(), 0606), 0);
+    const fs::path target = SharedMatrix(0606);
     const Person& member = kLookers[0];
     ASSERT_EQ(AccessOf(member, target), "--");
 
-    const auto document = NewDocument(2);
-    const std::optional<std::string> result =
-        InChild([] { return BecomeUser(kSaver.user, kSaver.group, {}); },
-                [&] {
-                    try {
-                        SaveTo(*document, target);
-                        return std::string("saved");
-                    } catch (const std::exception& error) {
-                        return std::string(error.what());
-                    }
-                });
-    ASSERT_TRUE(result);
-    EXPECT_EQ(*result, "saved");
+    EXPECT_EQ(SaveDocumentAs(kSaver, *NewDocument(2), target), "saved");
     EXPECT_NE(ReadBytes(target), "old");
     EXPECT_EQ(AccessOf(member, target), "--");
     EXPECT_EQ(ModeOf(target), 0600u) << std::oct << ModeOf(target);
+}
+
+// Root's save (sudo vrn) leaves another user's file to its owner, whose next save goes through.
+TEST_F(SafeSaveShutOutTest, TheDocumentsSaveByRootLeavesTheFileToItsOwner) {
+    if (!CanActAsOthers()) {
+        GTEST_SKIP() << "only root can act as other users, where the system lets it";
+    }
+    const fs::path target = SharedMatrix(0644);
+    const Person owner = {"the owner", kOwner, kOldGroup};
+
+    EXPECT_EQ(SaveDocumentAs(kRoot, *NewDocument(2), target), "saved");
+    const std::string saved = ReadBytes(target);
+    EXPECT_NE(saved, "old");
+    EXPECT_EQ(OwnerOf(target), kOwner);
+    EXPECT_EQ(GroupOf(target), kOldGroup);
+    EXPECT_EQ(ModeOf(target), 0644u) << std::oct << ModeOf(target);
+
+    EXPECT_EQ(SaveDocumentAs(owner, *NewDocument(3), target), "saved");
+    EXPECT_FALSE(ReadBytes(target) == saved) << "the owner's save left root's bytes";
+    EXPECT_EQ(OwnerOf(target), kOwner);
+    EXPECT_EQ(ModeOf(target), 0644u) << std::oct << ModeOf(target);
 }
 
 TEST(SaveInChildTest, AChildThatDoesNotFinishIsAFailedTestThatSaysSo) {
