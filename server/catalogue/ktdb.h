@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
-namespace kt {
+// What the members return, so that a host includes this header alone to use them.
+#include "server/attributes/obj_relation.h"
+#include "server/entities/entities.h"
+#include "server/entities/entity.h"
+#include "server/entities/obj_relations.h"
 
-class Entities;
-class Entity;
-class ObjRelation;
-class ObjRelations;
+namespace kt {
 
 // The host's entry object. It holds nothing itself: every member works on the shared database
 // object (global_db), and creating a KTDB opens nothing. Each member runs as one transaction.

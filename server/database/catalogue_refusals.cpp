@@ -39,6 +39,20 @@ std::string whatWasUndone(Undone undone) {
                                       "ends";
 }
 
+// What a refusal says where the undoing failed too: the file is whole only with its journal,
+// which the next open rolls back.
+std::string whatCouldNotBeUndone(Undone undone) {
+    const bool change = undone == Undone::Change;
+    return std::string(change ? "the change could not be undone"
+                              : "the changes since the transaction began could not be undone; "
+                                "every later call in the transaction is refused the same way "
+                                "until it ends") +
+           ". The file is whole only with the journal beside it: " +
+           (change ? "open" : "end the transaction, then open") +
+           " the catalogue again where it is once the cause is gone, which undoes " +
+           (change ? "the change" : "those changes") + ", before copying or moving it.";
+}
+
 }  // namespace
 
 std::string cannotDo(std::string_view deed, const std::filesystem::path& path) {
@@ -139,13 +153,10 @@ DatabaseError fileFailureRefusal(const std::filesystem::path& path, const Error&
     }
     const std::string reason =
         systemError != 0 ? std::generic_category().message(systemError) : error.description();
-    std::string text = cannotDo("change", path) + "the system could not " +
-                       (reading ? "read" : "write") + " it (" + reason + "), so ";
-    text += whatWasUndone(undone);
-    text += putBack ? "."
-                    : "; it could not be put back either: open it again where it is, once the "
-                      "cause is gone, before copying or moving it.";
-    return DatabaseError(error.number(), text);
+    const std::string text = cannotDo("change", path) + "the system could not " +
+                             (reading ? "read" : "write") + " it (" + reason + "), ";
+    return DatabaseError(error.number(), putBack ? text + "so " + whatWasUndone(undone) + "."
+                                                 : text + "and " + whatCouldNotBeUndone(undone));
 }
 
 }  // namespace kt

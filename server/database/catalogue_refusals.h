@@ -86,9 +86,10 @@ bool fileFailure(const Error& error);
 // The refusal of a change that such a failure stopped: which file, the system's reason
 // (`systemError`, the errno the engine met, when it kept one) and what was undone: that the
 // change was not made, or that every change since the transaction began was undone and every
-// later call in it is refused the same way until it ends. Unless `putBack`, the file could not
-// be put back as it was: it is whole only with the journal beside it, so it must be opened
-// again where it is before it is copied or moved. The number stays the engine's.
+// later call in it is refused the same way until it ends. Unless `putBack`, the undoing failed
+// too: the refusal says that the change, or the transaction's changes, could not be undone, and
+// that the file, whole only with the journal beside it, is to be opened again where it is, which
+// rolls that journal back, before it is copied or moved. The number stays the engine's.
 DatabaseError fileFailureRefusal(const std::filesystem::path& path, const Error& error,
                                  int systemError, Undone undone, bool putBack);
 

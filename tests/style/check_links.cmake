@@ -5,62 +5,7 @@
 # checked (their links may still be targets).
 cmake_minimum_required(VERSION 3.25)
 
-execute_process(COMMAND git ls-files
-                WORKING_DIRECTORY ${SOURCE_ROOT}
-                OUTPUT_VARIABLE tracked RESULT_VARIABLE status ERROR_QUIET)
-if(status EQUAL 0)
-  string(REPLACE "\n" ";" tracked "${tracked}")
-else()
-  # Not a git checkout: every file below the tree.
-  file(GLOB_RECURSE tracked RELATIVE ${SOURCE_ROOT} LIST_DIRECTORIES false ${SOURCE_ROOT}/*)
-  list(FILTER tracked EXCLUDE REGEX "^(\\.git|build[^/]*)/")
-endif()
-list(FILTER tracked EXCLUDE REGEX "^$")
-set(markdown ${tracked})
-list(FILTER markdown INCLUDE REGEX "\\.md$")
-
-# Characters that CMake's lists take apart or join (";", "[", "]") travel as these while a file
-# is split into lines.
-string(ASCII 1 kSemicolon)
-string(ASCII 2 kOpenBracket)
-string(ASCII 3 kCloseBracket)
-
-# read_lines(<file> <out-var>): the file's lines, every character kept, but those of fenced code
-# blocks (fences included) blanked: nothing there is a link or a heading.
-function(read_lines file out)
-  file(READ "${SOURCE_ROOT}/${file}" text)
-  string(REPLACE ";" "${kSemicolon}" text "${text}")
-  string(REPLACE "[" "${kOpenBracket}" text "${text}")
-  string(REPLACE "]" "${kCloseBracket}" text "${text}")
-  string(REPLACE "\n" ";" lines "${text}")
-  # Joined by hand: list(APPEND) would drop an empty first line, and the numbers with it.
-  set(kept "")
-  set(separator "")
-  set(fenced OFF)
-  foreach(line IN LISTS lines)
-    if(line MATCHES "^[ ]*(```|~~~)")
-      if(fenced)
-        set(fenced OFF)
-      else()
-        set(fenced ON)
-      endif()
-      set(line "")
-    elseif(fenced)
-      set(line "")
-    endif()
-    string(APPEND kept "${separator}${line}")
-    set(separator ";")
-  endforeach()
-  set(${out} "${kept}" PARENT_SCOPE)
-endfunction()
-
-# restored(<line> <out-var>): a line of read_lines as it stands in the file.
-function(restored line out)
-  string(REPLACE "${kSemicolon}" ";" line "${line}")
-  string(REPLACE "${kOpenBracket}" "[" line "${line}")
-  string(REPLACE "${kCloseBracket}" "]" line "${line}")
-  set(${out} "${line}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/markdown_checks.cmake)
 
 # heading_anchor(<text> <out-var>): the anchor a heading gets, as the web view makes it: the
 # text shown, in lower case, without punctuation, spaces as hyphens.
@@ -150,12 +95,7 @@ endfunction()
 
 # Pass 2: every link and image outside code.
 set(faults "")
-set(checked 0)
-foreach(file IN LISTS markdown)
-  if(SKIP AND file MATCHES "^${SKIP}/")
-    continue()
-  endif()
-  math(EXPR checked "${checked} + 1")
+foreach(file IN LISTS checked_markdown)
   read_lines("${file}" lines)
   set(number 0)
   foreach(line IN LISTS lines)
@@ -189,8 +129,6 @@ foreach(file IN LISTS markdown)
   endforeach()
 endforeach()
 
-if(faults)
-  list(JOIN faults "\n  " shown)
-  message(FATAL_ERROR "Links that lead nowhere:\n  ${shown}")
-endif()
-message(STATUS "Every relative link of ${checked} Markdown files resolves")
+list(LENGTH checked_markdown checked)
+report_faults("Links that lead nowhere"
+              "Every relative link of ${checked} Markdown files resolves")

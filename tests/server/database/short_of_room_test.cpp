@@ -463,50 +463,76 @@ TEST_F(ShortOfRoom, AHostTransactionEndsWholeOrNotAtAll) {
 
 // A limit on the size of files below the catalogue's end: a change writes its first pages into
 // the file, then cannot write its last one, and the undoing cannot write that page back either.
-// The refusal says so; the catalogue opened again where it is, once the cause is gone, is as it
-// was.
-TEST_F(ShortOfRoom, ARefusalSaysSoWhenTheFileCannotBePutBackAsItWas) {
-    const fs::path catalogue = newCatalogue();
-    {
-        // Rows of a table of their own fill the file's last pages.
+// The refusal says that what was to be undone could not be, and how the file is made whole: the
+// catalogue opened again where it is, once the cause is gone, is as it was.
+TEST_F(ShortOfRoom, ARefusalSaysSoWhenTheChangeCannotBeUndone) {
+    const struct {
+        std::string label;
+        bool hostTransaction;
+        std::string undone;
+    } cases[] = {
+        {"the library's own change", false,
+         "the change could not be undone. The file is whole only with the journal beside it: "
+         "open the catalogue again where it is once the cause is gone, which undoes the change, "
+         "before copying or moving it."},
+        {"a host's transaction", true,
+         "the changes since the transaction began could not be undone; every later call in the "
+         "transaction is refused the same way until it ends. The file is whole only with the "
+         "journal beside it: end the transaction, then open the catalogue again where it is once "
+         "the cause is gone, which undoes those changes, before copying or moving it."},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.label);
+        const fs::path catalogue = newCatalogue(each.hostTransaction ? "host.db" : "library.db");
+        {
+            // Rows of a table of their own fill the file's last pages.
+            const auto database = Database::open(catalogue);
+            database->execute("CREATE TABLE Tail (x BLOB)");
+            Transaction writing(*database);
+            for (int i = 0; i < 20; ++i) {
+                database->execute("INSERT INTO Tail VALUES (zeroblob(1000))");
+            }
+            writing.commit();
+        }
+        const std::string before = readAlone(catalogue);
         const auto database = Database::open(catalogue);
-        database->execute("CREATE TABLE Tail (x BLOB)");
-        Transaction writing(*database);
-        for (int i = 0; i < 20; ++i) {
-            database->execute("INSERT INTO Tail VALUES (zeroblob(1000))");
-        }
-        writing.commit();
-    }
-    const std::string before = readAlone(catalogue);
-    const auto database = Database::open(catalogue);
-    std::optional<Error> refusal;
-    {
-        const FileSizeLimit limit(fs::file_size(catalogue) - kPage);
-        if (!limit.inForce()) {
-            GTEST_SKIP() << "The size of the files this process writes cannot be limited here.";
-        }
-        refusal = errorOf([&] {
+        std::optional<Error> refusal;
+        {
+            const FileSizeLimit limit(fs::file_size(catalogue) - kPage);
+            if (!limit.inForce()) {
+                GTEST_SKIP() << "The size of the files this process writes cannot be limited here.";
+            }
             // The last page's old content goes first into the journal, so the undoing, which
             // follows the journal, fails before it puts back anything.
-            Transaction writing(*database);
-            database->execute("UPDATE Tail SET x = zeroblob(999) WHERE rowid = 20");
-            database->execute("UPDATE Entity SET ent_contact = 'changed'");
-            writing.commit();
-        });
+            const auto change = [&](Transaction& writing) {
+                database->execute("UPDATE Tail SET x = zeroblob(999) WHERE rowid = 20");
+                database->execute("UPDATE Entity SET ent_contact = 'changed'");
+                writing.commit();
+            };
+            refusal = errorOf([&] {
+                if (each.hostTransaction) {
+                    Transaction writing(*database);
+                    const Error failed = errorOf([&] { change(writing); });
+                    // So is every later call in it.
+                    EXPECT_EQ(errorOf([&] { database->execute("SELECT 1"); }).description(),
+                              failed.description());
+                    throw failed;
+                } else {
+                    LibraryTransaction writing(*database);
+                    change(writing);
+                }
+            });
+        }
+        EXPECT_EQ(refusal->description(), "Cannot change the catalogue \"" + catalogue.string() +
+                                              "\": the system could not write it (" +
+                                              std::strerror(EFBIG) + "), and " + each.undone);
+        // Until then only the journal beside it makes it whole.
+        EXPECT_TRUE(fs::exists(journalOf(catalogue)));
+        EXPECT_TRUE(readAlone(catalogue) != before) << "read alone, it is as it was";
+        Database::open(catalogue);
+        EXPECT_FALSE(fs::exists(journalOf(catalogue)));
+        EXPECT_TRUE(readAlone(catalogue) == before) << "read alone, it is not as it was";
     }
-    EXPECT_EQ(refusal->description(),
-              "Cannot change the catalogue \"" + catalogue.string() +
-                  "\": the system could not write it (" + std::strerror(EFBIG) +
-                  "), so every change since the transaction began was undone, and every later "
-                  "call in it is refused the same way until it ends; it could not be put back "
-                  "either: open it again where it is, once the cause is gone, before copying or "
-                  "moving it.");
-    // Until then only the journal beside it makes it whole.
-    EXPECT_TRUE(fs::exists(journalOf(catalogue)));
-    EXPECT_TRUE(readAlone(catalogue) != before) << "read alone, it is as it was";
-    Database::open(catalogue);
-    EXPECT_FALSE(fs::exists(journalOf(catalogue)));
-    EXPECT_TRUE(readAlone(catalogue) == before) << "read alone, it is not as it was";
 }
 
 }  // namespace

@@ -1,0 +1,90 @@
+# cmake -DSOURCE_ROOT=<tree> [-DSKIP=<folder>] -P check_taken_code.cmake: fails, naming each one,
+# when a line "<!-- taken from <file> -->" of a tracked Markdown file is not followed by an
+# indented code block that stands, line for line, in <file> (a tracked file, named from the tree's
+# top), every line there indented alike. So a guide's code is the code of a program that the
+# tests build and run. Files under SKIP are not checked.
+cmake_minimum_required(VERSION 3.25)
+
+include(${CMAKE_CURRENT_LIST_DIR}/markdown_checks.cmake)
+
+# The indentations a block may stand at in its file: none up to five levels of four spaces.
+set(indents "" "    " "        " "            " "                " "                    ")
+
+# block_fault(<block> <file> <out-var>): why the lines of read_lines in `block`, a code block
+# without its indentation, do not stand in the tracked file `file`; empty when they do.
+function(block_fault block file out)
+  if(NOT file IN_LIST tracked)
+    set(${out} "no tracked file" PARENT_SCOPE)
+    return()
+  endif()
+  file(READ "${SOURCE_ROOT}/${file}" text)
+  foreach(indent IN LISTS indents)
+    set(wanted "")
+    foreach(line IN LISTS block)
+      if(line STREQUAL "")
+        string(APPEND wanted "\n")
+      else()
+        string(APPEND wanted "${indent}${line}\n")
+      endif()
+    endforeach()
+    restored("${wanted}" wanted)
+    string(FIND "\n${text}" "\n${wanted}" found)
+    if(found GREATER_EQUAL 0)
+      set(${out} "" PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  set(${out} "the code block under this mark does not stand in it" PARENT_SCOPE)
+endfunction()
+
+set(faults "")
+set(checked 0)
+foreach(markdown_file IN LISTS checked_markdown)
+  read_lines("${markdown_file}" lines)
+  # Where the file is: outside a mark, after one (`source` at line `marked`) before its block,
+  # or in that block, whose lines go to `block` and blank lines wait in `blanks` until the block
+  # goes on.
+  set(state outside)
+  set(number 0)
+  foreach(line IN LISTS lines ITEMS "<end>")
+    math(EXPR number "${number} + 1")
+    if(state STREQUAL "block")
+      if(line STREQUAL "")
+        math(EXPR blanks "${blanks} + 1")
+        continue()
+      elseif(line MATCHES "^    (.*)$")
+        while(blanks GREATER 0)
+          list(APPEND block "")
+          math(EXPR blanks "${blanks} - 1")
+        endwhile()
+        list(APPEND block "${CMAKE_MATCH_1}")
+        continue()
+      endif()
+      math(EXPR checked "${checked} + 1")
+      block_fault("${block}" "${source}" fault)
+      if(fault)
+        list(APPEND faults "${markdown_file}:${marked}: ${source}: ${fault}")
+      endif()
+      set(state outside)
+    elseif(state STREQUAL "marked")
+      if(line STREQUAL "")
+        continue()
+      elseif(line MATCHES "^    (.*)$")
+        set(state block)
+        set(block "${CMAKE_MATCH_1}")
+        set(blanks 0)
+        continue()
+      endif()
+      list(APPEND faults "${markdown_file}:${marked}: ${source}: no indented code block follows")
+      set(state outside)
+    endif()
+    if(line MATCHES "^<!-- taken from ([^ ]+) -->$")
+      set(state marked)
+      set(source "${CMAKE_MATCH_1}")
+      set(marked ${number})
+    endif()
+  endforeach()
+endforeach()
+
+report_faults("Code blocks that are not the code they are taken from"
+              "Each of the ${checked} code blocks taken from a file stands in that file")
