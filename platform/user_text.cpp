@@ -167,9 +167,16 @@ QString elidedPath(const QFontMetricsF& metrics, const QString& path, qreal widt
         // Where the file name, with the slash before it, starts.
         const qsizetype name = shown.size() - (path.size() - slash);
         if (ellipsis > 0 && name >= ellipsis) {
-            // Whole folders, when the nearest one shows whole; else as much of its end as fits.
-            const qsizetype folder = shown.indexOf(QLatin1Char('/'), ellipsis);
-            return folder < name ? shown.left(ellipsis) + shown.mid(folder) : shown;
+            // Whole folders, when the nearest one shows whole; else as much of its end as fits,
+            // without a blank after "…".
+            qsizetype from = shown.indexOf(QLatin1Char('/'), ellipsis);
+            if (from == name) {
+                from = ellipsis;
+                while (shown.at(from).isSpace()) {
+                    ++from;
+                }
+            }
+            return shown.left(ellipsis) + shown.mid(from);
         }
     }
     return elidedMiddle(metrics, path.mid(slash + 1), width);

@@ -126,7 +126,7 @@ TEST(UserText, APathIsShortenedAtItsStartAndKeepsItsFileName) {
         EXPECT_TRUE(start.isEmpty()) << shown.toStdString();
         EXPECT_GT(end.size(), c.path.size() - slash) << "the nearest folder's end shows";
         if (c.kept == Kept::FolderEnd) {
-            EXPECT_FALSE(end.startsWith('/')) << shown.toStdString();
+            EXPECT_FALSE(end.startsWith('/') || end.front().isSpace()) << shown.toStdString();
             continue;
         }
         // As many whole folders as fit: one more does not.
@@ -135,6 +135,14 @@ TEST(UserText, APathIsShortenedAtItsStartAndKeepsItsFileName) {
         EXPECT_GT(metrics.horizontalAdvance(kEllipsisChar + c.path.mid(before)), width);
     }
     EXPECT_EQ(shownPaths.size(), QSet<QString>(shownPaths.begin(), shownPaths.end()).size());
+    // Narrower and narrower: the nearest folder's words go one by one, no blank after "…".
+    const QString round = folder + "Round 1/matrix.vrn";
+    for (qreal narrower = width; narrower > metrics.horizontalAdvance(kEllipsisChar);
+         narrower -= 1) {
+        const QString shown = elidedPath(metrics, round, narrower);
+        EXPECT_LE(metrics.horizontalAdvance(shown), narrower);
+        EXPECT_FALSE(shown.contains(kEllipsisChar + QStringLiteral(" "))) << shown.toStdString();
+    }
     // What fits shows whole.
     EXPECT_EQ(elidedPath(metrics, "/plans/Plan A.vrn", width), "/plans/Plan A.vrn");
 }
