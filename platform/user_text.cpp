@@ -157,15 +157,26 @@ QString elidedPath(const QFontMetricsF& metrics, const QString& path, qreal widt
         return path;
     }
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    // The file name with the slash before it.
-    const QString name = path.mid(slash);
-    if (slash > 0 && trailingPart(metrics, name, width).size() == name.size()) {
-        const qreal room = width - metrics.horizontalAdvance(name);
-        if (room >= metrics.horizontalAdvance(kEllipsisChar)) {
-            const QString shown = elidedLine(metrics, path.left(slash), room, true) + name;
-            if (metrics.horizontalAdvance(shown) <= width) {
-                return shown;
+    if (slash > 0) {
+        // Files of one name differ in their folders nearest to it: the path is cut at its start.
+        const QString shown = metrics.elidedText(trailingPart(metrics, path, width), Qt::ElideLeft,
+                                                 width, Qt::TextLongestVariant);
+        const qsizetype ellipsis = shown.startsWith(kEllipsisChar) ? 1
+                                   : shown.startsWith(kThreeDots)  ? kThreeDots.size()
+                                                                   : 0;
+        // Where the file name, with the slash before it, starts.
+        const qsizetype name = shown.size() - (path.size() - slash);
+        if (ellipsis > 0 && name >= ellipsis) {
+            // Whole folders, when the nearest one shows whole; else as much of its end as fits,
+            // without a blank after "…".
+            qsizetype from = shown.indexOf(QLatin1Char('/'), ellipsis);
+            if (from == name) {
+                from = ellipsis;
+                while (shown.at(from).isSpace()) {
+                    ++from;
+                }
             }
+            return shown.left(ellipsis) + shown.mid(from);
         }
     }
     return elidedMiddle(metrics, path.mid(slash + 1), width);

@@ -30,10 +30,11 @@ void keepWholeText(QLineEdit& box);
 QString elidedLine(const QFontMetricsF& metrics, const QString& text, qreal width,
                    bool goesOn = false);
 
-// A file's path (or a window's caption) as one line no wider than `width`, shortened in its middle
-// so that what tells it from its neighbours stays: whole when it fits; else the start of its
-// folders, "…" and its file name whole; a file name that does not fit even so keeps its start and
-// its end, "…" between. Only the parts that can show are measured.
+// A file's path (or a window's caption) as one line no wider than `width`, shortened at its start
+// so that what tells it from a file of the same name stays: whole when it fits; else "…", the
+// folders nearest to its file name that fit whole and the file name (as much of the nearest
+// folder's end as fits when that folder does not fit whole); a file name that does not fit even
+// so keeps its start and its end, "…" between. Only the parts that can show are measured.
 QString elidedPath(const QFontMetricsF& metrics, const QString& path, qreal width);
 
 // Where a user's text may show on `screen` (the primary screen when none is given): lines at most

@@ -85,7 +85,7 @@ void showInMenuItem(QAction& item, QMenu& menu, const QString& text, const QStri
 }
 
 void showPathInMenuItem(QAction& item, QMenu& menu, const QString& path, const QString& prefix) {
-    MenuItemText once(path, MenuItemText::Cut::PathInMiddle);
+    MenuItemText once(path, MenuItemText::Cut::PathAtStart);
     showInMenuItem(item, menu, once, prefix);
 }
 

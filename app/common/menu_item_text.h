@@ -20,9 +20,9 @@ namespace vrn {
 // or the menu changed.
 class MenuItemText {
 public:
-    // Where a text too wide is shortened: at its end, or, for a file's path, in its middle so
-    // that its file name stays (elidedPath).
-    enum class Cut { AtEnd, PathInMiddle };
+    // Where a text too wide is shortened: at its end, or, for a file's path, at its start so
+    // that its file name and the folders nearest to it stay (elidedPath).
+    enum class Cut { AtEnd, PathAtStart };
 
     MenuItemText() = default;
     explicit MenuItemText(QString whole, Cut cut = Cut::AtEnd)
@@ -45,7 +45,7 @@ private:
 void showInMenuItem(QAction& item, QMenu& menu, MenuItemText& text, const QString& prefix = {});
 // The same for a text shown once.
 void showInMenuItem(QAction& item, QMenu& menu, const QString& text, const QString& prefix = {});
-// The same for a file's path (or a window's caption), shown once and shortened in its middle.
+// The same for a file's path (or a window's caption), shown once and shortened as a path.
 void showPathInMenuItem(QAction& item, QMenu& menu, const QString& path,
                         const QString& prefix = {});
 

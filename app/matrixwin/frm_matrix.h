@@ -193,6 +193,9 @@ public:
         int interaction = 0;
     };
     void showStatusOf(const StatusSubject& subject);
+    // Says the status of the last subject again when the status bar still shows its text: a
+    // command that changed it leaves the pointer where it was.
+    void refreshStatus();
     // The cell that Timer1 releases.
     void setPressedCell(const std::shared_ptr<CellControl>& cell) { pressedCell_ = cell; }
     // Where the last press on the window was, in window twips.
@@ -359,8 +362,6 @@ private:
     void showAlternatives(AlternativeNames names);
     // The status text of `subject`; none for a blank cell or an element that is gone.
     std::optional<QString> statusTextOf(const StatusSubject& subject) const;
-    // Says the status of the last subject again when the status bar still shows its text.
-    void refreshStatus();
     void designControls();
     void showTitle();
     void writeNote(const QString& text);

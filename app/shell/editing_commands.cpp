@@ -433,6 +433,8 @@ void EditingCommands::interactionValue(const char* value, const char* note) {
         return;
     }
     i->setValue(value);
+    // The pointer still rests on the cell: the status bar says its new value now.
+    window()->refreshStatus();
     if (note == nullptr) {
         return;
     }

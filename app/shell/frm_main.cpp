@@ -11,6 +11,7 @@
 #include "app/shell/editing_commands.h"
 #include "app/shell/emblem.h"
 #include "app/shell/file_commands.h"
+#include "app/shell/matrix_title_style.h"
 #include "app/shell/program_title.h"
 #include "app/shell/report_commands.h"
 #include "app/shell/toolbar_icons.h"
@@ -148,6 +149,7 @@ frmMain::frmMain(VrnMain& program, ShellServices services, QWidget* parent)
     mdiArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdiArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdiArea_);
+    titleStyle_ = std::make_unique<MatrixTitleStyle>();
     buildToolbar();
     buildStatusBar();
 
@@ -503,6 +505,7 @@ void frmMain::New_Matrix_Window(bool create, const std::shared_ptr<CatalogueEnti
 
     QMdiSubWindow* child = mdiArea_->addSubWindow(window);
     child->setAttribute(Qt::WA_DeleteOnClose);
+    child->setStyle(titleStyle_.get());
     runCommand([window] { window->Form_Load(); });
     child->show();
     fitInside(*mdiArea_, *child);
@@ -748,7 +751,7 @@ void frmMain::rebuildWindowList() {
         const auto* window = qobject_cast<const frmMatrix*>(child->widget());
         const QString caption = window != nullptr ? window->Caption() : child->windowTitle();
         QAction* entry = windows.addAction(QString());
-        // Windows of one folder differ in their file names: those stay.
+        // Windows differ in their file names or in the folders nearest to them: those stay.
         showPathInMenuItem(*entry, windows, caption, QStringLiteral("&%1 ").arg(++number));
         entry->setCheckable(true);
         entry->setChecked(child == activeChild());

@@ -28,6 +28,7 @@ namespace vrn {
 class EditingCommands;
 class FileCommands;
 class frmMatrix;
+class MatrixTitleStyle;
 class ViewCommands;
 struct VrnMain;
 
@@ -164,6 +165,8 @@ private:
     PromptMessages messages_;
     std::unique_ptr<MenuTree> menuTree_;
     QMdiArea* mdiArea_ = nullptr;
+    // The matrix windows' frames show their paths in it; it outlives them (~frmMain).
+    std::unique_ptr<MatrixTitleStyle> titleStyle_;
     QToolBar* tbToolBar_ = nullptr;
     QLabel* statusPanel_ = nullptr;
     OneShotTimer refreshTimer_{10};

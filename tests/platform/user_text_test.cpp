@@ -73,26 +73,36 @@ TEST(UserText, ALineIsShortenedAtItsStartToTheWidthWithOneEllipsis) {
     }
 }
 
-// A path keeps what tells it from a neighbour of the same folder: its file name whole, or, when
-// even that does not fit, the file name's start and end.
-TEST(UserText, APathIsShortenedInItsMiddleAndKeepsItsFileName) {
+// A path keeps what tells it from a file of the same name in another folder, or of another name
+// in the same folder: its file name whole and the folders nearest to it, or, when even the file
+// name does not fit, the file name's start and end.
+TEST(UserText, APathIsShortenedAtItsStartAndKeepsItsFileName) {
     const QFontMetricsF metrics(QApplication::font());
     const qreal width = metrics.averageCharWidth() * 60;
     const QString folder = QStringLiteral("/home/ann/Organisation/Change Programme/Plans/") +
                            QStringLiteral("Regional Offices/").repeated(4);
     const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    // What the end after "…" holds.
+    enum class Kept { WholeFolders, FolderEnd, NameEnds };
     struct Case {
         const char* name;
         QString path;
-        qsizetype keptEnd;  // characters of the end that show; 0: the file name whole
+        Kept kept;
+        qsizetype keptEnd = 0;  // with NameEnds: characters of the end that show at least
     };
     const Case cases[] = {
-        {"plan A", folder + "Change Programme Plan A.vrn", 0},
-        {"plan B", folder + "Change Programme Plan B.vrn", 0},
-        {"a file name of 50,000 characters", folder + QString(50000, u'x') + "Plan A.vrn", 10},
-        {"another one", folder + QString(50000, u'x') + "Plan B.vrn", 10},
-        {"a caption of 50,000 characters", words(50000) + "Plan C", 6},
-        {"characters of two halves at both ends", folder + emoji.repeated(20000), 2},
+        {"plan A", folder + "Change Programme Plan A.vrn", Kept::WholeFolders},
+        {"plan B", folder + "Change Programme Plan B.vrn", Kept::WholeFolders},
+        {"round 1", folder + "Round 1/matrix.vrn", Kept::WholeFolders},
+        {"round 2", folder + "Round 2/matrix.vrn", Kept::WholeFolders},
+        {"a nearest folder too long to show whole", folder + words(300) + " 3/matrix.vrn",
+         Kept::FolderEnd},
+        {"a file name of 50,000 characters", folder + QString(50000, u'x') + "Plan A.vrn",
+         Kept::NameEnds, 10},
+        {"another one", folder + QString(50000, u'x') + "Plan B.vrn", Kept::NameEnds, 10},
+        {"a caption of 50,000 characters", words(50000) + "Plan C", Kept::NameEnds, 6},
+        {"characters of two halves at both ends", folder + emoji.repeated(20000), Kept::NameEnds,
+         2},
     };
     QStringList shownPaths;
     for (const Case& c : cases) {
@@ -103,15 +113,36 @@ TEST(UserText, APathIsShortenedInItsMiddleAndKeepsItsFileName) {
         ASSERT_EQ(shown.count(kEllipsisChar), 1) << shown.toStdString();
         const QString start = shown.section(kEllipsisChar, 0, 0);
         const QString end = shown.section(kEllipsisChar, 1);
-        // A file name that does not fit shows without its folders.
-        const QString name = c.path.mid(c.path.lastIndexOf('/') + 1);
-        EXPECT_TRUE((c.keptEnd > 0 ? name : c.path).startsWith(start)) << shown.toStdString();
         EXPECT_TRUE(c.path.endsWith(end)) << shown.toStdString();
-        EXPECT_GE(end.size(), c.keptEnd > 0 ? c.keptEnd : c.path.size() - c.path.lastIndexOf('/'));
         EXPECT_FALSE(start.size() > 0 && start.back().isHighSurrogate());
         EXPECT_FALSE(end.size() > 0 && end.front().isLowSurrogate());
+        const qsizetype slash = c.path.lastIndexOf('/');
+        if (c.kept == Kept::NameEnds) {
+            // A file name that does not fit shows without its folders.
+            EXPECT_TRUE(c.path.mid(slash + 1).startsWith(start)) << shown.toStdString();
+            EXPECT_GE(end.size(), c.keptEnd);
+            continue;
+        }
+        EXPECT_TRUE(start.isEmpty()) << shown.toStdString();
+        EXPECT_GT(end.size(), c.path.size() - slash) << "the nearest folder's end shows";
+        if (c.kept == Kept::FolderEnd) {
+            EXPECT_FALSE(end.startsWith('/') || end.front().isSpace()) << shown.toStdString();
+            continue;
+        }
+        // As many whole folders as fit: one more does not.
+        ASSERT_TRUE(end.startsWith('/')) << shown.toStdString();
+        const qsizetype before = c.path.lastIndexOf('/', c.path.size() - end.size() - 1);
+        EXPECT_GT(metrics.horizontalAdvance(kEllipsisChar + c.path.mid(before)), width);
     }
     EXPECT_EQ(shownPaths.size(), QSet<QString>(shownPaths.begin(), shownPaths.end()).size());
+    // Narrower and narrower: the nearest folder's words go one by one, no blank after "…".
+    const QString round = folder + "Round 1/matrix.vrn";
+    for (qreal narrower = width; narrower > metrics.horizontalAdvance(kEllipsisChar);
+         narrower -= 1) {
+        const QString shown = elidedPath(metrics, round, narrower);
+        EXPECT_LE(metrics.horizontalAdvance(shown), narrower);
+        EXPECT_FALSE(shown.contains(kEllipsisChar + QStringLiteral(" "))) << shown.toStdString();
+    }
     // What fits shows whole.
     EXPECT_EQ(elidedPath(metrics, "/plans/Plan A.vrn", width), "/plans/Plan A.vrn");
 }

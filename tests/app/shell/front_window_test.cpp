@@ -148,6 +148,34 @@ TEST_F(FrontWindowTest, OnlyTheWindowInFrontSpeaksInTheStatusBar) {
     }
 }
 
+// A value set through an interaction cell's right-click menu shows in the status bar at once,
+// the pointer still on the cell.
+TEST_F(FrontWindowTest, AValueSetFromTheCellsMenuShowsInTheStatusBarAtOnce) {
+    const auto interaction = front_->base()->Interactions.Item(1);
+    const ScenePaintable* cell = scene(interaction->Display);
+    hover(*front_, cell);
+    const QString before = main_.statusText();
+    ASSERT_TRUE(before.endsWith(QStringLiteral("Value: ''"))) << before.toStdString();
+    for (const auto& [command, value] :
+         {std::pair{"mnuInteractionPlus", "+"}, std::pair{"mnuInteractionMinus", "-"},
+          std::pair{"mnuInteractionQuestion", "?"}, std::pair{"mnuInteractionBlank", " "}}) {
+        SCOPED_TRACE(command);
+        QAction& chosen = item(command);
+        QTimer::singleShot(0, [&chosen] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu != nullptr && menu->actions().contains(&chosen)) {
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(&chosen).center());
+            }
+        });
+        rightClick(onMain(*front_, cell));
+        QTest::qWait(0);
+        ASSERT_EQ(interaction->Value(), value);
+        QString after = before;
+        after.replace(QStringLiteral("Value: ''"), QStringLiteral("Value: '%1'").arg(value));
+        EXPECT_EQ(main_.statusText().toStdString(), after.toStdString());
+    }
+}
+
 // A part of a window with a menu of its own, and the menu that a right click opens on it:
 // one of the main window's popup menus, or the part's own (empty name).
 struct MenuPart {

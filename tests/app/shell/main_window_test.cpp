@@ -9,16 +9,20 @@
 #include "platform/twips.h"
 #include "platform/user_text.h"
 #include "tests/app/shell/main_window_fixture.h"
+#include "tests/app/shell/painted_lines.h"
 #include "tests/support/modal_script.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFile>
 #include <QHelpEvent>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
 
@@ -498,9 +502,13 @@ TEST_F(MainWindowTest, MenusWithLongNamesFitTheScreen) {
     EXPECT_EQ(toolTipShownOn(alternatives, [this] { return main_.mnuAlt()[0]; }), tip);
     // The Window menu lists the windows anew as it opens.
     EXPECT_EQ(toolTipShownOn(windows, [&windows] { return windows.actions().back(); }), tip);
-    // A caption is shortened in its middle: its end stays.
-    EXPECT_TRUE(windows.actions().back()->iconText().contains(QChar(0x2026)));
-    EXPECT_TRUE(windows.actions().back()->iconText().endsWith(QStringLiteral("claims")));
+    // A caption without folders is shortened as a file name too long to show: its start and its
+    // end stay.
+    const QString listed = windows.actions().back()->iconText();
+    EXPECT_TRUE(listed.startsWith(QStringLiteral("1 Outsourced billing & claims")))
+        << listed.toStdString();
+    EXPECT_TRUE(listed.contains(QChar(0x2026)));
+    EXPECT_TRUE(listed.endsWith(QStringLiteral("claims"))) << listed.toStdString();
     main_.setup_Alternatives_Menu();
     EXPECT_LE(alternatives.sizeHint().width(), screenWidth);
     EXPECT_EQ(toolTipShownOn(alternatives, [this] { return main_.mnuAlt().back(); }), tip);
@@ -512,8 +520,21 @@ TEST_F(MainWindowTest, MenusWithLongNamesFitTheScreen) {
     EXPECT_TRUE(toolTipShownOn(alternatives, [this] { return main_.mnuAlt()[0]; }).isEmpty());
 }
 
-// Two matrices of one deep folder read apart in the Window menu: a path is shortened in its
-// middle, so its file name stays, and a file name too long for that keeps its start and its end.
+// The Window menu's items, in their order, as the menu lists them when it opens.
+QStringList windowMenuItems(QMenu& windows) {
+    emit windows.aboutToShow();
+    QStringList listed;
+    for (const QAction* entry : windows.actions()) {
+        if (entry->isCheckable()) {
+            listed << entry->iconText();
+        }
+    }
+    return listed;
+}
+
+// Two matrices of one deep folder read apart in the Window menu: a path is shortened at its
+// start, so its file name stays with the folders nearest to it, and a file name too long for that
+// keeps its start and its end.
 TEST_F(MainWindowTest, TheWindowMenuKeepsWhatTellsTwoPathsApart) {
     const QString folder = QStringLiteral("/home/ann/Organisation/Change Programme/") +
                            QStringLiteral("Regional Offices/Plans/").repeated(8);
@@ -521,14 +542,17 @@ TEST_F(MainWindowTest, TheWindowMenuKeepsWhatTellsTwoPathsApart) {
     struct Case {
         const char* name;
         QStringList paths;
+        QString start;     // what each item starts with after its number
         QStringList ends;  // what each item ends with
     };
     const Case cases[] = {
         {"names that fit",
          {folder + "Change Programme Plan A.vrn", folder + "Change Programme Plan B.vrn"},
+         QStringLiteral("\u2026/"),
          {"/Change Programme Plan A.vrn", "/Change Programme Plan B.vrn"}},
         {"names of 50,000 characters",
          {folder + longName + "A.vrn", folder + longName + "B.vrn"},
+         "Change Programme Plan",
          {"Plan A.vrn", "Plan B.vrn"}},
     };
     load();
@@ -541,25 +565,94 @@ TEST_F(MainWindowTest, TheWindowMenuKeepsWhatTellsTwoPathsApart) {
         for (int i = 0; i < 2; ++i) {
             qobject_cast<frmMatrix*>(children[i]->widget())->setCaption(c.paths[i]);
         }
-        emit windows.aboutToShow();
-        QStringList listed;
-        for (const QAction* entry : windows.actions()) {
-            if (entry->isCheckable()) {
-                listed << entry->iconText();
-            }
-        }
+        const QStringList listed = windowMenuItems(windows);
         ASSERT_EQ(listed.size(), 2);
         EXPECT_NE(listed[0], listed[1]);
         for (int i = 0; i < 2; ++i) {
             EXPECT_TRUE(listed[i].contains(QChar(0x2026))) << listed[i].toStdString();
             EXPECT_TRUE(listed[i].endsWith(c.ends[i])) << listed[i].toStdString();
-            EXPECT_TRUE(listed[i].startsWith(QStringLiteral("%1 ").arg(i + 1)));
+            EXPECT_TRUE(listed[i].startsWith(QStringLiteral("%1 ").arg(i + 1) + c.start))
+                << listed[i].toStdString();
         }
         EXPECT_LE(windows.sizeHint().width(), main_.screen()->availableGeometry().width());
         // The whole path is the item's tool tip.
         EXPECT_EQ(toolTipShownOn(windows, [&windows] { return windows.actions().back(); }),
                   plainToolTip(c.paths[1], main_.screen()));
     }
+}
+
+// The title shown in the frame of the matrix window `child`: what its title bar paints.
+QString shownTitle(QMdiSubWindow& child) {
+    const QStringList lines =
+        paintedLines(child, QRect(0, 0, child.width(), child.widget()->geometry().top()));
+    return lines.size() == 1 ? lines.front() : lines.join(QStringLiteral(" | "));
+}
+
+// Matrices of one name in two sibling folders deep down read apart, in the Window menu and in
+// their windows' title bars, wide or narrow: the folders nearest to the file name stay. The
+// captions stay whole.
+TEST_F(MainWindowTest, MatricesOfOneNameInSiblingFoldersReadApart) {
+    QTemporaryDir scratch;
+    const QString deep = scratch.path() + QStringLiteral("/Organisation/Change Programme") +
+                         QStringLiteral("/Regional Offices/Plans").repeated(6);
+    QStringList paths;
+    for (const char* round : {"Round 1", "Round 2"}) {
+        const QString folder = deep + '/' + QLatin1String(round);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        paths << folder + QStringLiteral("/matrix.vrn");
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VRN_SAMPLE_MATRIX), paths.back()));
+    }
+    load();
+    main_.resize(1200, 800);
+    for (const QString& path : paths) {
+        main_.openMatrixFile(path);
+        QApplication::processEvents();
+    }
+    QList<QMdiSubWindow*> children;
+    for (QMdiSubWindow* child : main_.mdiArea().subWindowList()) {
+        const auto* window = qobject_cast<frmMatrix*>(child->widget());
+        if (paths.contains(window->Caption())) {
+            children << child;
+            EXPECT_EQ(child->windowTitle(), window->Caption());
+        }
+    }
+    ASSERT_EQ(children.size(), 2);
+    const QStringList listed = windowMenuItems(*main_.menu("mnuWindow")).mid(1);
+    ASSERT_EQ(listed.size(), 2);
+    EXPECT_NE(listed[0], listed[1]);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(listed[i].startsWith(QStringLiteral("%1 \u2026/").arg(i + 2)) &&
+                    listed[i].endsWith(QStringLiteral("/Round %1/matrix.vrn").arg(i + 1)))
+            << listed[i].toStdString();
+    }
+
+    // Side by side, then narrower and narrower: a title shows the end of its path after "…", or,
+    // narrower still, the file name's start and end; it reads apart from the other one wherever
+    // more than the file name shows.
+    item("mnuWindowTileVertical").trigger();
+    const QString name = QStringLiteral("/matrix.vrn");
+    const int sideBySide = children[0]->width();
+    int apart = 0;
+    for (int width = sideBySide; width >= children[0]->minimumSizeHint().width(); width -= 5) {
+        SCOPED_TRACE(width);
+        QStringList titles;
+        for (int i = 0; i < 2; ++i) {
+            children[i]->resize(width, children[i]->height());
+            titles << shownTitle(*children[i]);
+            EXPECT_TRUE(name.mid(1).startsWith(titles[i].section(QChar(0x2026), 0, 0)) &&
+                        paths[i].endsWith(titles[i].section(QChar(0x2026), -1)))
+                << titles[i].toStdString();
+            if (width == sideBySide) {
+                EXPECT_TRUE(titles[i].endsWith(QStringLiteral("/Round %1").arg(i + 1) + name))
+                    << titles[i].toStdString();
+            }
+        }
+        if (titles[0].size() > name.size() + 1) {
+            EXPECT_NE(titles[0], titles[1]);
+            ++apart;
+        }
+    }
+    EXPECT_GT(apart, 0);
 }
 
 // The Alternatives menu names the active window's alternatives: a window made active again shows
