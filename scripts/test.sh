@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test (formatting and function
 # length checks included), then does the same under AddressSanitizer and
-# UndefinedBehaviorSanitizer. VRN_JOBS sets how many compilers run at once (default: one per
-# core).
+# UndefinedBehaviorSanitizer, and runs the catalogue's tests that start threads under
+# ThreadSanitizer. VRN_JOBS sets how many compilers run at once (default: one per core).
 set -euo pipefail
 SECONDS=0
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -18,4 +18,11 @@ echo "Release build and tests passed in ${SECONDS}s."
 vrn_configure_asan_tree "$root"
 cmake --build "$root/build-asan" -j "$jobs" --target vrn_tests
 ASAN_OPTIONS=detect_leaks=1 ctest --test-dir "$root/build-asan" -j "$jobs" --output-on-failure
+
+# A race fails its program (ThreadSanitizer's exit status). The large shadow stays in place, on
+# huge pages: returned and faulted in again, the searches' memory traffic takes four times as long.
+vrn_configure_tsan_tree "$root"
+cmake --build "$root/build-tsan" -j "$jobs" --target vrn_thread_tests
+TSAN_OPTIONS="clear_shadow_mmap_threshold=4294967296 no_huge_pages_for_shadow=0" \
+  ctest --test-dir "$root/build-tsan" -j "$jobs" --output-on-failure
 echo "All tests passed in ${SECONDS}s."
