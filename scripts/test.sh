@@ -19,10 +19,13 @@ vrn_configure_asan_tree "$root"
 cmake --build "$root/build-asan" -j "$jobs" --target vrn_tests
 ASAN_OPTIONS=detect_leaks=1 ctest --test-dir "$root/build-asan" -j "$jobs" --output-on-failure
 
-# A race fails its program (ThreadSanitizer's exit status). The large shadow stays in place, on
-# huge pages: returned and faulted in again, the searches' memory traffic takes four times as long.
+# A race fails its program (ThreadSanitizer's exit status). The searches move hundreds of
+# megabytes: the database engine, built without ThreadSanitizer, has its copies of memory go
+# unchecked as its other accesses do, and the shadow of large blocks stays in place, on huge
+# pages, instead of being returned and faulted in again (together a quarter of the time).
 vrn_configure_tsan_tree "$root"
 cmake --build "$root/build-tsan" -j "$jobs" --target vrn_thread_tests
-TSAN_OPTIONS="clear_shadow_mmap_threshold=4294967296 no_huge_pages_for_shadow=0" \
-  ctest --test-dir "$root/build-tsan" -j "$jobs" --output-on-failure
+tsan_options="ignore_noninstrumented_modules=1"
+tsan_options+=" clear_shadow_mmap_threshold=4294967296 no_huge_pages_for_shadow=0"
+TSAN_OPTIONS="$tsan_options" ctest --test-dir "$root/build-tsan" -j "$jobs" --output-on-failure
 echo "All tests passed in ${SECONDS}s."
