@@ -201,7 +201,8 @@ function(vrn_compiled_targets out)
 endfunction()
 
 # vrn_add_tests_target(): the target vrn_tests builds every program the tests run, so the
-# sanitizer run compiles nothing that no test needs.
+# sanitizer run compiles nothing that no test needs; vrn_thread_tests builds those that start
+# threads (vrn_add_test's THREADS), all that the ThreadSanitizer tree runs.
 function(vrn_add_tests_target)
   vrn_collect_targets(${PROJECT_SOURCE_DIR} targets)
   set(programs "")
@@ -213,6 +214,11 @@ function(vrn_add_tests_target)
   endforeach()
   add_custom_target(vrn_tests)
   add_dependencies(vrn_tests ${programs})
+  get_property(threaded GLOBAL PROPERTY VRN_THREAD_TEST_PROGRAMS)
+  add_custom_target(vrn_thread_tests)
+  if(threaded)
+    add_dependencies(vrn_thread_tests ${threaded})
+  endif()
 endfunction()
 
 # vrn_compile_tests_unoptimised(): test programs run their own code once, so they are not

@@ -15,6 +15,7 @@ vrn_build_tree_options=(
   -DCMAKE_BUILD_TYPE=Release
   -DVRN_BUILD_BENCHMARKS=ON
   -DVRN_SANITIZE=OFF
+  -DVRN_SANITIZE_THREADS=OFF
   -DVRN_TEST_EACH_CASE=ON
 )
 
@@ -28,6 +29,23 @@ vrn_asan_tree_options=(
   -DCMAKE_CXX_FLAGS_DEBUG=-g1
   -DVRN_BUILD_BENCHMARKS=OFF
   -DVRN_SANITIZE=ON
+  -DVRN_SANITIZE_THREADS=OFF
+  -DVRN_TEST_EACH_CASE=OFF
+)
+
+# build-tsan/: under ThreadSanitizer, the catalogue's test programs that start threads, each
+# running only its suites that do (vrn_add_test's THREADS); `vrn_thread_tests` builds them and
+# the library alone, without Qt (the later VRN_BUILD_GUI wins). The tests' own code too is
+# optimised (-O1): at -O0 its instrumented loops take longer than they save in compiling. Line
+# tables (-g1) are all the reports need.
+vrn_tsan_tree_options=(
+  "${vrn_shared_tree_options[@]}"
+  -DVRN_BUILD_GUI=OFF
+  -DCMAKE_BUILD_TYPE=Debug
+  "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1"
+  -DVRN_BUILD_BENCHMARKS=OFF
+  -DVRN_SANITIZE=OFF
+  -DVRN_SANITIZE_THREADS=ON
   -DVRN_TEST_EACH_CASE=OFF
 )
 
@@ -39,4 +57,9 @@ vrn_configure_build_tree() {
 # vrn_configure_asan_tree ROOT: configures ROOT/build-asan with the options above.
 vrn_configure_asan_tree() {
   cmake -S "$1" -B "$1/build-asan" "${vrn_asan_tree_options[@]}"
+}
+
+# vrn_configure_tsan_tree ROOT: configures ROOT/build-tsan with the options above.
+vrn_configure_tsan_tree() {
+  cmake -S "$1" -B "$1/build-tsan" "${vrn_tsan_tree_options[@]}"
 }

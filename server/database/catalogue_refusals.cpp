@@ -96,6 +96,14 @@ DatabaseError catalogueReplaced(const std::filesystem::path& path) {
                              "being opened. Try again.");
 }
 
+DatabaseError openedInAnotherProcess(const std::filesystem::path& path, pid_t opener) {
+    return DatabaseError(SQLITE_MISUSE, cannotDo("use", path) + "it was opened by process " +
+                                            std::to_string(opener) +
+                                            ", of which this process is a forked copy, and an "
+                                            "open catalogue does not carry over into a fork. Open "
+                                            "the catalogue again in this process.");
+}
+
 CatalogueMoved::CatalogueMoved(const std::filesystem::path& path, Undone undone)
     : DatabaseError(SQLITE_READONLY_DBMOVED,
                     cannotDo("change", path) +

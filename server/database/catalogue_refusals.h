@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <exception>
 #include <filesystem>
@@ -45,6 +47,9 @@ std::string describeWait(std::chrono::milliseconds waited);
 
 // The refusal of a catalogue whose path no longer leads to the file being opened.
 DatabaseError catalogueReplaced(const std::filesystem::path& path);
+// The refusal of anything done with a catalogue that process `opener` opened, in a process forked
+// from it (Database). The number is the engine's for a misuse (SQLITE_MISUSE).
+DatabaseError openedInAnotherProcess(const std::filesystem::path& path, pid_t opener);
 // What a refused change undid: the change alone, or, where it ended a host's transaction, every
 // change since that transaction began.
 enum class Undone { Change, Transaction };

@@ -1,6 +1,7 @@
 #include "server/database/database.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <new>
 #include <stdexcept>
@@ -104,7 +105,8 @@ Database::Database(std::filesystem::path path, int flags, std::chrono::milliseco
       file_(identify(connection_.get(), path)),
       confinement_(file_, path),
       path_(std::move(path)),
-      busyWait_(busyWait) {
+      busyWait_(busyWait),
+      opener_(::getpid()) {
     // Nothing has been read yet: the first statement looks for a journal under the guard.
     journalGuard_.guard(file_);
     sqlite3_progress_handler(connection_.get(), kInstructionsBetweenFileChecks,
@@ -210,6 +212,16 @@ std::unique_ptr<Database> Database::create(const std::filesystem::path& givenPat
     }
 }
 
+bool Database::openedHere() const {
+    return ::getpid() == opener_;
+}
+
+void Database::requireOpenedHere() const {
+    if (!openedHere()) {
+        throw openedInAnotherProcess(path_, opener_);
+    }
+}
+
 int Database::changes() const {
     return sqlite3_changes(connection_.get());
 }
@@ -246,6 +258,7 @@ void Database::confinedRows(std::string_view sql, const ReadRules& rules,
 
 void Database::searchPastHotJournal(const std::function<void()>& search,
                                     const bool& rowsHandedOver) {
+    requireOpenedHere();
     try {
         search();
         return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -59,6 +61,12 @@ namespace kt {
 // statement after it fails the same way until the outermost transaction ends; where that is a
 // host's transaction (Transaction), the refusal says that every change since it began was
 // undone, the calls before this one included. The refusals are in catalogue_refusals.h.
+//
+// A connection is the process's that opened it. In a process forked from that one, every
+// statement and search on it is refused at once (openedInAnotherProcess): its locks, its journal,
+// its open transaction and the thread of its searches' watchdog are the other process's, and the
+// engine, carried across fork(), would wait on them, undo them or damage the file. There it must
+// be let go without being closed (db does so).
 class Database {
 public:
     // How long a host's query may run unless told otherwise. A search holds the file's read
@@ -98,6 +106,9 @@ public:
     // The file opened at that path.
     const CatalogueFile& file() const { return file_; }
     std::chrono::milliseconds busyWait() const { return busyWait_; }
+    // Whether this process opened it: a process forked from the one that did can use it for
+    // nothing, and must not close it.
+    bool openedHere() const;
 
     // Runs one statement that changes rows or the schema, or begins or ends a transaction.
     template <typename... Args>
@@ -166,6 +177,8 @@ private:
     std::string beginTransaction(bool write, bool host);
     // After the transaction or savepoint begun last was committed or rolled back.
     void endTransaction() noexcept;
+    // Refuses anything in a process forked from the one that opened the connection.
+    void requireOpenedHere() const;
     // Runs `body` on the cached statement for `sql`, with the checks and refusals every
     // statement gets.
     template <typename Body>
@@ -231,6 +244,7 @@ private:
     Confinement confinement_;
     std::filesystem::path path_;
     std::chrono::milliseconds busyWait_;
+    pid_t opener_;
     std::unordered_map<std::string, std::unique_ptr<Statement>, TextHash, std::equal_to<>>
         statements_;
     int transactionDepth_ = 0;
@@ -255,6 +269,8 @@ private:
 
 template <typename Body>
 decltype(auto) Database::run(Access access, std::string_view sql, const Body& body) {
+    // Before anything that the refusals below do, which may roll back.
+    requireOpenedHere();
     const Clock::time_point start = Clock::now();
     try {
         checkFileBeforeStatement(access, start);

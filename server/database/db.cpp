@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <vector>
+
 #include "server/database/catalogue_messages.h"
 #include "server/database/catalogue_refusals.h"
 #include "server/database/entity_lookup.h"
@@ -30,6 +32,16 @@ db& global_db() {
 
 void reset_global_db() {
     sharedObject().reset();
+}
+
+void db::LetGo::operator()(Database* database) const {
+    if (database->openedHere()) {
+        delete database;
+        return;
+    }
+    // Never destroyed, so that what it holds stays reachable and no leak check reports it.
+    static auto* const kept = new std::vector<Database*>;
+    kept->push_back(database);
 }
 
 void db::OpenDB(const std::string& filepath) {
@@ -64,7 +76,7 @@ void db::OpenDB(const std::string& filepath, std::optional<bool>& version_test,
         throw catalogueError(
             1, description.empty() ? std::string(msg::UnableToOpenDatabase.text) : description);
     }
-    database_ = std::move(database);
+    database_.reset(database.release());
     root_id_ = rootId;
 }
 

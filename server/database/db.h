@@ -22,9 +22,9 @@ public:
     // Errors of opening the file (a damaged file, another program holding it locked) pass
     // unchanged; any later error, a failed upgrade step included, is raised as catalogue error 1
     // with its description. The file is known by its absolute path and identity from here on
-    // (Database). A failed open leaves no catalogue open (the one
-    // open before is closed first) and root_id as it was. version_test, when given, asks the
-    // upgrade to check only and receives its result.
+    // (Database). A failed open leaves no catalogue open (the one open before is closed first,
+    // or let go where a forked process inherited it) and root_id as it was. version_test, when
+    // given, asks the upgrade to check only and receives its result.
     void OpenDB(const std::string& filepath);
     void OpenDB(const std::string& filepath, std::optional<bool>& version_test,
                 std::string& Upgrade_Description);
@@ -54,7 +54,15 @@ public:
 private:
     static bool Upgrade_DB(Database& database, bool& check_only, std::string& Upgrade_Description);
 
-    std::unique_ptr<Database> database_;
+    // Closes a catalogue this process opened. One that it inherited through fork() is let go
+    // untouched and kept for good: closing it would finalize, roll back and unlock what is the
+    // opener's, delete the opener's journal and wait for its watchdog's thread, which runs in
+    // the opener alone.
+    struct LetGo {
+        void operator()(Database* database) const;
+    };
+
+    std::unique_ptr<Database, LetGo> database_;
     std::int32_t root_id_ = 0;
     std::chrono::milliseconds busyWait_ = Database::kDefaultBusyWait;
 };
@@ -62,7 +70,9 @@ private:
 // The library's one shared catalogue connection and its only owner: every object of the library
 // reaches the open catalogue through this accessor, never through a copy or a pointer of its own,
 // so that OpenDB and CloseDB on it hold for all of them at once. Created on first use; lives until
-// the process ends or reset_global_db.
+// the process ends or reset_global_db. In a process forked from the one that opened the
+// catalogue, every call on it is refused (Database), OpenDB opens the file afresh, and CloseDB,
+// reset_global_db and the end of the process let go of it untouched.
 db& global_db();
 // Closes and forgets the shared object, so that tests start from nothing.
 void reset_global_db();

@@ -52,8 +52,11 @@ void QueryWatchdog::watch(std::stop_token stop) {
         const std::uint64_t seen = watches_;
         const auto anotherWatch = [&] { return watches_ != seen; };
         if (deadline_ && Clock::now() < *deadline_) {
-            sleepsUntil_ = *deadline_;
-            wake_.wait_until(lock, stop, *deadline_, anotherWatch);
+            // A copy: the wait reads its deadline while the lock is let go, when the next watch
+            // may write deadline_.
+            const Clock::time_point deadline = *deadline_;
+            sleepsUntil_ = deadline;
+            wake_.wait_until(lock, stop, deadline, anotherWatch);
             continue;
         }
         if (deadline_) {

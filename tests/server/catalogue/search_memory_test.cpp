@@ -40,8 +40,9 @@ constexpr std::string_view kPastTheWhole =
 // search's 64 MB, the host's own and room.
 constexpr std::int64_t kMostGrowth = 100 << 20;
 constexpr std::int64_t kMegabyte = 1 << 20;
-#if defined(__SANITIZE_ADDRESS__)
-// Freed memory waits in the sanitizer's quarantine: the resident size tells nothing here.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// Freed memory waits in AddressSanitizer's quarantine, and ThreadSanitizer keeps a shadow of
+// every byte touched: the resident size tells nothing here.
 constexpr bool kResidentSizeShowsUse = false;
 #else
 constexpr bool kResidentSizeShowsUse = true;
