@@ -104,6 +104,16 @@ DatabaseError openedInAnotherProcess(const std::filesystem::path& path, pid_t op
                                             "the catalogue again in this process.");
 }
 
+DatabaseError lockedAcrossFork(const std::filesystem::path& path, pid_t opener) {
+    return DatabaseError(SQLITE_MISUSE,
+                         cannotDo("open", path) + "this process is a forked copy of process " +
+                             std::to_string(opener) +
+                             ", made while that process was in a transaction on the catalogue, and "
+                             "the database engine of this process counts that transaction's lock "
+                             "on the file as its own for good. Open the catalogue in a process "
+                             "forked between calls, or in a new one.");
+}
+
 CatalogueMoved::CatalogueMoved(const std::filesystem::path& path, Undone undone)
     : DatabaseError(SQLITE_READONLY_DBMOVED,
                     cannotDo("change", path) +

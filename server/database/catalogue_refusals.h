@@ -50,6 +50,9 @@ DatabaseError catalogueReplaced(const std::filesystem::path& path);
 // The refusal of anything done with a catalogue that process `opener` opened, in a process forked
 // from it (Database). The number is the engine's for a misuse (SQLITE_MISUSE).
 DatabaseError openedInAnotherProcess(const std::filesystem::path& path, pid_t opener);
+// The refusal to open, in a process forked from process `opener`, the catalogue that `opener` was
+// in a transaction on at the fork (Database::inheritedInATransaction).
+DatabaseError lockedAcrossFork(const std::filesystem::path& path, pid_t opener);
 // What a refused change undid: the change alone, or, where it ended a host's transaction, every
 // change since that transaction began.
 enum class Undone { Change, Transaction };

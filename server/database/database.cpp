@@ -216,6 +216,11 @@ bool Database::openedHere() const {
     return ::getpid() == opener_;
 }
 
+bool Database::inheritedInATransaction() const {
+    // The engine's state as the fork left it: calls here are refused before they reach it.
+    return !openedHere() && sqlite3_get_autocommit(connection_.get()) == 0;
+}
+
 void Database::requireOpenedHere() const {
     if (!openedHere()) {
         throw openedInAnotherProcess(path_, opener_);

@@ -109,6 +109,11 @@ public:
     // Whether this process opened it: a process forked from the one that did can use it for
     // nothing, and must not close it.
     bool openedHere() const;
+    pid_t opener() const { return opener_; }
+    // Whether a process forked from the opener inherited it in the middle of a transaction. The
+    // engine in this process then counts the opener's lock on the file as its own, for good:
+    // another connection here would read without a lock and could never write.
+    bool inheritedInATransaction() const;
 
     // Runs one statement that changes rows or the schema, or begins or ends a transaction.
     template <typename... Args>

@@ -1,6 +1,7 @@
 #include "server/database/db.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <vector>
 
@@ -19,6 +20,29 @@ namespace {
 std::unique_ptr<db>& sharedObject() {
     static std::unique_ptr<db> object;
     return object;
+}
+
+// The catalogues this process inherited through fork() and let go. Never destroyed, so that what
+// they hold stays reachable and no leak check reports it.
+std::vector<Database*>& inheritedCatalogues() {
+    static auto* const kept = new std::vector<Database*>;
+    return *kept;
+}
+
+// Refuses to open the file at `filepath` where this process inherited a connection to that very
+// file in the middle of a transaction.
+void refuseFileLockedAcrossFork(const std::string& filepath) {
+    struct stat named {};
+    if (::stat(filepath.c_str(), &named) != 0) {
+        return;  // the open says why
+    }
+    for (const Database* inherited : inheritedCatalogues()) {
+        const CatalogueFile& file = inherited->file();
+        if (file.device == named.st_dev && file.inode == named.st_ino &&
+            inherited->inheritedInATransaction()) {
+            throw lockedAcrossFork(file.path, inherited->opener());
+        }
+    }
 }
 }  // namespace
 
@@ -39,9 +63,7 @@ void db::LetGo::operator()(Database* database) const {
         delete database;
         return;
     }
-    // Never destroyed, so that what it holds stays reachable and no leak check reports it.
-    static auto* const kept = new std::vector<Database*>;
-    kept->push_back(database);
+    inheritedCatalogues().push_back(database);
 }
 
 void db::OpenDB(const std::string& filepath) {
@@ -54,6 +76,7 @@ void db::OpenDB(const std::string& filepath, std::optional<bool>& version_test,
                 std::string& Upgrade_Description) {
     // What was open is let go first, so that a failed open leaves nothing open.
     database_.reset();
+    refuseFileLockedAcrossFork(filepath);
     std::unique_ptr<Database> database = Database::open(filepath, busyWait_);
     std::int32_t rootId = 0;
     try {

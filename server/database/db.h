@@ -71,7 +71,8 @@ private:
 // reaches the open catalogue through this accessor, never through a copy or a pointer of its own,
 // so that OpenDB and CloseDB on it hold for all of them at once. Created on first use; lives until
 // the process ends or reset_global_db. In a process forked from the one that opened the
-// catalogue, every call on it is refused (Database), OpenDB opens the file afresh, and CloseDB,
+// catalogue, every call on it is refused (Database), OpenDB opens the file afresh (refusing a file
+// that the opener was in a transaction on at the fork: lockedAcrossFork), and CloseDB,
 // reset_global_db and the end of the process let go of it untouched.
 db& global_db();
 // Closes and forgets the shared object, so that tests start from nothing.

@@ -119,10 +119,13 @@ protected:
         return said;
     }
 
-    // In the child: what the catalogue at `path`, opened again, reads and finds, and how a search
-    // past its time limit ends.
+    // In the child: whether the catalogue at `path` opens again; where it does, what it reads and
+    // finds, how a search past its time limit ends and whether a change goes through.
     std::string callsOnTheReopened(const fs::path& path) {
-        ktdb_.OpenDB(path.string());
+        const std::string opened = outcomeOf([&] { ktdb_.OpenDB(path.string()); });
+        if (opened != "done") {
+            return "open again: " + opened + "\n";
+        }
         std::string said =
             "read again: " + std::to_string(ktdb_.GetEntitiesByName("Alpha")->Count()) + "\n";
         said += "search again: " +
@@ -131,10 +134,12 @@ protected:
         database().setHostQueryTimeLimit(kShortTimeLimit);
         const std::string stopped =
             outcomeOf([&] { ktdb_.RunQuery(std::string(kCrossJoinOfSeconds), false); });
-        return said + "long search: " +
-               (stopped.find("time limit of 0.2 seconds") != std::string::npos
-                    ? "stopped at its time limit"
-                    : stopped) +
+        said += "long search: " +
+                (stopped.find("time limit of 0.2 seconds") != std::string::npos
+                     ? "stopped at its time limit"
+                     : stopped) +
+                "\n";
+        return said + "change: " + outcomeOf([&] { ktdb_.GetNewBundle("Made by the child"); }) +
                "\n";
     }
 
@@ -144,8 +149,9 @@ protected:
 // Every call of the child on the catalogue its parent opened is refused at once, whichever way
 // it reaches the connection, and whatever the child does with it, its exit included, changes
 // nothing of the parent's: not the file, not the journal of the parent's transaction, which the
-// parent then commits or rolls back as if there had been no child. The child opens the catalogue
-// again and uses it as its own.
+// parent then commits or rolls back as if there had been no child. The engine in the child counts
+// the parent's lock as its own, so that file does not open again there: it would read without a
+// lock and never write.
 TEST_F(ForkedCatalogue, AChildIsRefusedTheParentsCatalogueAndLeavesItToTheParent) {
     const fs::path path = database().path();
     const std::string refusal = openedInAnotherProcess(path, ::getpid()).description();
@@ -156,7 +162,7 @@ TEST_F(ForkedCatalogue, AChildIsRefusedTheParentsCatalogueAndLeavesItToTheParent
     }
     refused += "the parent's transaction ended: done\n";
     const std::string reopened =
-        "read again: 1\nsearch again: 3\nlong search: stopped at its time limit\n";
+        "open again: " + lockedAcrossFork(path, ::getpid()).description() + "\n";
     const struct {
         std::string label;
         LettingGo lettingGo;
@@ -206,6 +212,25 @@ TEST_F(ForkedCatalogue, AChildIsRefusedTheParentsCatalogueAndLeavesItToTheParent
             sql("DELETE FROM Entity WHERE ent_name = 'Made by the parent'");
         }
     }
+}
+
+// A child forked between the parent's calls opens the catalogue again and uses it as its own: it
+// reads, searches, is stopped at its search's time limit and changes the file, which the parent
+// then reads.
+TEST_F(ForkedCatalogue, AChildForkedBetweenCallsOpensTheCatalogueAgainAsItsOwn) {
+    const fs::path path = database().path();
+    const std::optional<std::string> said = inForkedChild([&] {
+        const std::string refused = outcomeOf([&] { ktdb_.GetEntitiesByName("Alpha"); });
+        return "read: " + refused + "\n" + callsOnTheReopened(path);
+    });
+    ASSERT_TRUE(said.has_value());
+    EXPECT_EQ(*said, "read: " + openedInAnotherProcess(path, ::getpid()).description() +
+                         "\nread again: 1\nsearch again: 3\nlong search: stopped at its time "
+                         "limit\nchange: done\n");
+
+    EXPECT_EQ(textOf("SELECT COUNT(*) FROM Entity WHERE ent_name = 'Made by the child'"), "1");
+    EXPECT_TRUE(test::readAlone(path).starts_with("ok\n"));
+    EXPECT_NO_THROW(ktdb_.GetNewBundle("Made by the parent afterwards"));
 }
 
 }  // namespace
