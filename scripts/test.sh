@@ -7,17 +7,20 @@ set -euo pipefail
 SECONDS=0
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${VRN_JOBS:-$(nproc)}
+# Two tests a compiler slot: a test spends part of its time starting, or waiting for the child
+# programs it runs, and every test holds on a core shared with busy processes.
+test_jobs=$((2 * jobs))
 "$root/scripts/setup.sh"
 source "$root/scripts/lib/build_tree.sh"
 
 vrn_configure_build_tree "$root"
 cmake --build "$root/build" -j "$jobs"
-ctest --test-dir "$root/build" -j "$jobs" --output-on-failure
+ctest --test-dir "$root/build" -j "$test_jobs" --output-on-failure
 echo "Release build and tests passed in ${SECONDS}s."
 
 vrn_configure_asan_tree "$root"
 cmake --build "$root/build-asan" -j "$jobs" --target vrn_tests
-ASAN_OPTIONS=detect_leaks=1 ctest --test-dir "$root/build-asan" -j "$jobs" --output-on-failure
+ASAN_OPTIONS=detect_leaks=1 ctest --test-dir "$root/build-asan" -j "$test_jobs" --output-on-failure
 
 # A race fails its program (ThreadSanitizer's exit status). The searches move hundreds of
 # megabytes: the database engine, built without ThreadSanitizer, has its copies of memory go
@@ -27,5 +30,5 @@ vrn_configure_tsan_tree "$root"
 cmake --build "$root/build-tsan" -j "$jobs" --target vrn_thread_tests
 tsan_options="ignore_noninstrumented_modules=1"
 tsan_options+=" clear_shadow_mmap_threshold=4294967296 no_huge_pages_for_shadow=0"
-TSAN_OPTIONS="$tsan_options" ctest --test-dir "$root/build-tsan" -j "$jobs" --output-on-failure
+TSAN_OPTIONS="$tsan_options" ctest --test-dir "$root/build-tsan" -j "$test_jobs" --output-on-failure
 echo "All tests passed in ${SECONDS}s."
