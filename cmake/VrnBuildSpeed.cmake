@@ -201,19 +201,28 @@ function(vrn_compiled_targets out)
 endfunction()
 
 # vrn_add_tests_target(): the target vrn_tests builds every program the tests run, so the
-# sanitizer run compiles nothing that no test needs; vrn_thread_tests builds those that start
+# sanitizer run compiles nothing that no test needs; vrn_programs every program but the
+# benchmarks, what the test run builds in the optimised tree; vrn_thread_tests those that start
 # threads (vrn_add_test's THREADS), all that the ThreadSanitizer tree runs.
 function(vrn_add_tests_target)
   vrn_collect_targets(${PROJECT_SOURCE_DIR} targets)
+  set(tested "")
   set(programs "")
   foreach(target IN LISTS targets)
     get_target_property(type ${target} TYPE)
-    if(type STREQUAL "EXECUTABLE" AND NOT target IN_LIST VRN_SCRIPT_ONLY_PROGRAMS)
-      list(APPEND programs ${target})
+    get_target_property(dir ${target} SOURCE_DIR)
+    if(NOT type STREQUAL "EXECUTABLE" OR dir MATCHES "^${PROJECT_SOURCE_DIR}/bench(/|$)")
+      continue()
+    endif()
+    list(APPEND programs ${target})
+    if(NOT target IN_LIST VRN_SCRIPT_ONLY_PROGRAMS)
+      list(APPEND tested ${target})
     endif()
   endforeach()
   add_custom_target(vrn_tests)
-  add_dependencies(vrn_tests ${programs})
+  add_dependencies(vrn_tests ${tested})
+  add_custom_target(vrn_programs)
+  add_dependencies(vrn_programs ${programs})
   get_property(threaded GLOBAL PROPERTY VRN_THREAD_TEST_PROGRAMS)
   add_custom_target(vrn_thread_tests)
   if(threaded)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test (formatting and function
-# length checks included), then does the same under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and runs the catalogue's tests that start threads under
+# Installs what is missing, builds every program but the benchmarks and runs every test
+# (formatting and function length checks included), then does the same under AddressSanitizer
+# and UndefinedBehaviorSanitizer, and runs the catalogue's tests that start threads under
 # ThreadSanitizer. VRN_JOBS sets how many compilers run at once (default: one per core).
 set -euo pipefail
 SECONDS=0
@@ -14,7 +14,8 @@ test_jobs=$((2 * jobs))
 source "$root/scripts/lib/build_tree.sh"
 
 vrn_configure_build_tree "$root"
-cmake --build "$root/build" -j "$jobs"
+# The benchmarks are not built: they run no test, and building them takes a twentieth of the run.
+cmake --build "$root/build" -j "$jobs" --target vrn_programs
 ctest --test-dir "$root/build" -j "$test_jobs" --output-on-failure
 echo "Release build and tests passed in ${SECONDS}s."
 
