@@ -244,10 +244,27 @@ function(vrn_compile_tests_unoptimised)
   endforeach()
 endfunction()
 
+# vrn_check_tests_for_memory_errors_only(): under the sanitizers, the tests' own code is checked
+# for memory errors, and what they test for undefined behaviour too. Its checks at every pointer
+# and every arithmetic step make up two fifths of a test batch's compile time.
+function(vrn_check_tests_for_memory_errors_only)
+  if(NOT VRN_SANITIZE)
+    return()
+  endif()
+  vrn_compiled_targets(targets)
+  foreach(target IN LISTS targets)
+    vrn_pch_kind(${target} kind)
+    if(kind MATCHES "TEST")
+      target_compile_options(${target} PRIVATE -fno-sanitize=undefined)
+    endif()
+  endforeach()
+endfunction()
+
 # vrn_speed_up_build(): applies the above to every target of the tree.
 function(vrn_speed_up_build)
   vrn_skip_unity_clashes()
   vrn_compile_tests_unoptimised()
+  vrn_check_tests_for_memory_errors_only()
   vrn_share_precompiled_headers()
   vrn_add_tests_target()
 endfunction()

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds every program but the benchmarks and runs every test
 # (formatting and function length checks included), then does the same under AddressSanitizer
-# and UndefinedBehaviorSanitizer, and runs the catalogue's tests that start threads under
-# ThreadSanitizer. VRN_JOBS sets how many compilers run at once (default: one per core).
+# (and UndefinedBehaviorSanitizer on what the tests test), and runs the catalogue's tests that
+# start threads under ThreadSanitizer. VRN_JOBS sets how many compilers run at once (default:
+# one per core).
 set -euo pipefail
 SECONDS=0
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -19,10 +19,11 @@ vrn_build_tree_options=(
   -DVRN_TEST_EACH_CASE=ON
 )
 
-# build-asan/: every test under AddressSanitizer and UndefinedBehaviorSanitizer. Line tables
-# (-g1) are all the sanitizers' reports need, and compile in 40% less time than full debug
-# information; -O0 compiles faster than -O1 or -Og. Each test program runs as one test: a
-# process start under the sanitizers costs more than most cases.
+# build-asan/: every test under AddressSanitizer, and what they test under
+# UndefinedBehaviorSanitizer too (cmake/VrnBuildSpeed.cmake). Line tables (-g1) are all the
+# sanitizers' reports need, and compile in 40% less time than full debug information; -O0
+# compiles faster than -O1 or -Og. Each test program runs as one test: a process start under the
+# sanitizers costs more than most cases.
 vrn_asan_tree_options=(
   "${vrn_shared_tree_options[@]}"
   -DCMAKE_BUILD_TYPE=Debug
