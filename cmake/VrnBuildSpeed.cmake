@@ -230,32 +230,22 @@ function(vrn_add_tests_target)
   endif()
 endfunction()
 
-# vrn_compile_tests_unoptimised(): test programs run their own code once, so they are not
+# vrn_compile_test_code(): the options of the tests' own code. It runs once, so it is not
 # optimised: a batch of catalogue tests compiles in 8 s at -O0 against 14 s at -O1 (and a batch
-# of Qt tests in 24 s at -O1 against 44 s at -O3). What they test keeps -O3.
+# of Qt tests in 24 s at -O1 against 44 s at -O3); what it tests keeps -O3. Under the sanitizers
+# it is checked for memory errors, and what it tests for undefined behaviour too: those checks at
+# every pointer and arithmetic step make up two fifths of a test batch's compile time.
 set(VRN_TEST_OPTIMISATION $<$<CONFIG:Release,RelWithDebInfo>:-O0>)
-function(vrn_compile_tests_unoptimised)
-  vrn_compiled_targets(targets)
-  foreach(target IN LISTS targets)
-    vrn_pch_kind(${target} kind)
-    if(kind MATCHES "TEST")
-      target_compile_options(${target} PRIVATE ${VRN_TEST_OPTIMISATION})
-    endif()
-  endforeach()
-endfunction()
-
-# vrn_check_tests_for_memory_errors_only(): under the sanitizers, the tests' own code is checked
-# for memory errors, and what they test for undefined behaviour too. Its checks at every pointer
-# and every arithmetic step make up two fifths of a test batch's compile time.
-function(vrn_check_tests_for_memory_errors_only)
-  if(NOT VRN_SANITIZE)
-    return()
+function(vrn_compile_test_code)
+  set(options ${VRN_TEST_OPTIMISATION})
+  if(VRN_SANITIZE)
+    list(APPEND options -fno-sanitize=undefined)
   endif()
   vrn_compiled_targets(targets)
   foreach(target IN LISTS targets)
     vrn_pch_kind(${target} kind)
     if(kind MATCHES "TEST")
-      target_compile_options(${target} PRIVATE -fno-sanitize=undefined)
+      target_compile_options(${target} PRIVATE ${options})
     endif()
   endforeach()
 endfunction()
@@ -263,8 +253,7 @@ endfunction()
 # vrn_speed_up_build(): applies the above to every target of the tree.
 function(vrn_speed_up_build)
   vrn_skip_unity_clashes()
-  vrn_compile_tests_unoptimised()
-  vrn_check_tests_for_memory_errors_only()
+  vrn_compile_test_code()
   vrn_share_precompiled_headers()
   vrn_add_tests_target()
 endfunction()
